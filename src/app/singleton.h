@@ -1,0 +1,19 @@
+#pragma once
+
+// Records the one instance of T while it lives. It neither creates the instance nor
+// prevents a second one: the owner builds it once and everyone else reads the pointer.
+template <class T>
+class Singleton {
+public:
+    static T* instance() { return instance_; }
+
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+protected:
+    Singleton() { instance_ = static_cast<T*>(this); }
+    ~Singleton() { instance_ = nullptr; }
+
+private:
+    static inline T* instance_ = nullptr;
+};

@@ -1,0 +1,22 @@
+// quelon-dataset <assets folder> <run folder>: writes the game's data set.
+#include <exception>
+#include <iostream>
+
+#include "fonts.h"
+#include "output.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: quelon-dataset <assets folder> <run folder>" << std::endl;
+        return 2;
+    }
+    const DatasetPaths paths{argv[1], argv[2]};
+    try {
+        writeFonts(paths);
+    } catch (const std::exception& e) {
+        std::cerr << "quelon-dataset : " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
