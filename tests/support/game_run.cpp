@@ -1,14 +1,25 @@
 #include "support/game_run.h"
 
-GameRun::GameRun(const Environment& extra)
+#include <filesystem>
+
+GameRun::GameRun() : GameRun(Setup{}) {}
+
+GameRun::GameRun(const Setup& setup)
 {
+    const std::filesystem::path run = QUELON_RUN_DIR;
+    for (const char* folder : {"data", "level", "property"})
+        if (std::filesystem::exists(run / folder))
+            std::filesystem::create_directory_symlink(run / folder, working_.path() / folder);
+    for (const auto& [name, bytes] : setup.workingFiles)
+        writeWholeFile(working_.path() / name, bytes);
+
     ChildProcess::Launch launch;
     launch.program = QUELON_BINARY;
-    launch.folder = QUELON_RUN_DIR;
+    launch.folder = working_.path().string();
     launch.environment = {{"XDG_DATA_HOME", userData_.path().string()},
                           {"ALSOFT_DRIVERS", "null"},
                           {"LIBGL_ALWAYS_SOFTWARE", "1"}};
-    for (const auto& [name, value] : extra)
+    for (const auto& [name, value] : setup.environment)
         launch.environment[name] = value;
     launch.stdoutPath = streams_.file("stdout");
     launch.stderrPath = streams_.file("stderr");

@@ -8,21 +8,30 @@
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
-// The real quelon binary started in the run folder, with a per-user folder of its own,
-// OpenAL Soft's null device and its output streams caught.
+// The real quelon binary, started in a working folder of its own that sees the run folder's
+// data, level and property folders, with a per-user folder of its own, OpenAL Soft's null
+// device and its output streams caught.
 class GameRun {
 public:
-    using Environment = std::map<std::string, std::optional<std::string>>;
+    struct Setup {
+        // Added to (or, mapped to nothing, removed from) the inherited environment.
+        std::map<std::string, std::optional<std::string>> environment;
+        // Files written into the working folder before the start, such as "keyconfig".
+        std::map<std::string, std::string> workingFiles;
+    };
 
-    explicit GameRun(const Environment& extra = {});
+    GameRun();
+    explicit GameRun(const Setup& setup);
 
     ChildProcess& process() { return *process_; }
     const TempFolder& userData() const { return userData_; }
+    const TempFolder& workingFolder() const { return working_; }
     std::string errors() const;
     std::string output() const;
 
 private:
     TempFolder userData_;
+    TempFolder working_;
     TempFolder streams_;
     std::unique_ptr<ChildProcess> process_;
 };
