@@ -1,0 +1,185 @@
+#include "world/level.h"
+
+#include <iostream>
+#include <limits>
+
+#include "world/collidable.h"
+#include "world/obj_scribe.h"
+#include "world/path.h"
+#include "world/record_io.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int kRecordsPerStep = 3;
+
+}  // namespace
+
+const osg::Vec4f Level::kDefaultClearColour(125.0f / 255.0f, 112.0f / 255.0f, 132.0f / 255.0f,
+                                            1.0f);
+
+Level::Level(World* world) : world(world) {}
+
+bool Level::load(const std::string& file)
+{
+    switch (loadStep) {
+    case 0:
+        name = file;
+        parseName(file);
+        stream.open(file, std::ios::binary);
+        if (!stream) {
+            reportDamage("cannot be opened");
+            return endLoad();
+        }
+        objectCount = record::readInt32(stream);
+        objectsRead = 0;
+        if (!stream) {
+            reportDamage("holds no object count");
+            return endLoad();
+        }
+        loadStep = 1;
+        return false;
+    case 1:
+        for (int i = 0; i < kRecordsPerStep; ++i) {
+            const std::string typeName = record::readName(stream);
+            if (stream)
+                readObject(typeName, stream);
+            if (!stream) {
+                reportDamage("ends early or is damaged in record " +
+                             std::to_string(objectsRead + 1));
+                return endLoad();
+            }
+            ++objectsRead;
+            if (objectsRead >= objectCount) {
+                loadStep = 2;
+                break;
+            }
+        }
+        return false;
+    default: {
+        const std::string trailer = record::readName(stream);
+        if (trailer == "clear_color") {
+            const osg::Vec4f colour = record::readVec4(stream);
+            if (stream)
+                clearColour = colour;
+        }
+        if (!stream)
+            reportDamage("ends inside its trailer");
+        return endLoad();
+    }
+    }
+}
+
+bool Level::endLoad()
+{
+    osg::Vec3f end;
+    if (!path || !path->lastPoint(end))
+        reportDamage("has no keyframed rail: its length counts as 0");
+    stream.close();
+    stream.clear();
+    loadStep = 0;
+    return true;
+}
+
+void Level::reportDamage(const std::string& problem)
+{
+    std::cerr << "Level::load : " << name << " " << problem << std::endl;
+}
+
+Obj* Level::createObject(const std::string& typeName)
+{
+    if (typeName == "simple")
+        return new ObjScribe;
+    return nullptr;
+}
+
+bool Level::readObject(const std::string& typeName, std::istream& in)
+{
+    if (Obj* obj = createObject(typeName)) {
+        obj->readRecord(in);
+        addChild(obj);
+        objects.push_back(obj);
+    } else if (typeName == "camera") {
+        std::cout << "TODO level readCamera" << std::endl;
+    } else if (typeName == "path") {
+        path = new Path(osg::Matrixd::identity());
+        path->readRecord(in);
+        addChild(path);
+    }
+    return true;
+}
+
+void Level::parseName(const std::string& file)
+{
+    const auto contains = [&file](const char* part) { return file.find(part) != std::string::npos; };
+    boss = contains("7_");
+    if (boss)
+        speedCap = 2.0f;
+    if (contains("6_"))
+        speedCap = 1.0f;
+    if (contains("3_"))
+        speedCap = 2.5f;
+    if (contains("2_"))
+        speedCap = 3.5f;
+}
+
+void Level::reset()
+{
+    for (Obj* obj : objects)
+        obj->reset();
+    if (path)
+        path->reset();
+    time = 0.0f;
+    bossDead = false;
+}
+
+void Level::deactivate()
+{
+    for (Obj* obj : objects)
+        if (auto* collidable = dynamic_cast<Collidable*>(obj))
+            collidable->disableBoxes();
+}
+
+void Level::update(float dt)
+{
+    time += dt;
+    updateObjects(dt);
+}
+
+void Level::updateObjects(float dt)
+{
+    for (Obj* obj : objects)
+        obj->update(dt);
+}
+
+void Level::updateSea(float dt)
+{
+    for (Obj* obj : objects)
+        if (obj->getType() == "Sea")
+            obj->update(dt);
+}
+
+osg::Vec3f Level::railEnd() const
+{
+    osg::Vec3f end;
+    if (path)
+        path->lastPoint(end);
+    return end;
+}
+
+osg::Vec3f Level::getScrollStep(float dt) const
+{
+    return osg::Vec3f(0.0f, 0.0f, -world->scrollSpeed * dt);
+}
+
+float Level::timeToReach(const osg::Vec3f& point) const
+{
+    const float distance =
+        world->getPlayerPosition().z() - static_cast<float>(getPosition().z()) - point.z();
+    if (distance <= 0.0f)
+        return 0.0f;
+    const float speed = world->scrollSpeed * world->speedFactor;
+    if (speed <= 0.0f)
+        return std::numeric_limits<float>::infinity();
+    return distance / speed;
+}

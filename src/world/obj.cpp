@@ -1,0 +1,250 @@
+#include "world/obj.h"
+
+#include <osg/LineWidth>
+#include <osg/Material>
+#include <osg/PolygonMode>
+#include <osg/PolygonOffset>
+#include <osgDB/ReadFile>
+#include <osgDB/Registry>
+
+#include "app/yaml_conversions.h"
+#include "world/record_io.h"
+
+namespace {
+
+constexpr std::uint64_t kKeyframeBytes = 64;
+
+osg::Matrixd poseMatrix(const osg::Vec3f& position, const osg::Quat& rotation,
+                        const osg::Vec3f& scale)
+{
+    return osg::Matrixd::scale(scale) * osg::Matrixd::rotate(rotation) *
+           osg::Matrixd::translate(position);
+}
+
+}  // namespace
+
+Obj::Obj(const osg::Matrixd& matrix) : osg::MatrixTransform(matrix) {}
+
+Obj::Obj(const osg::Matrixd& matrix, const std::string& file) : osg::MatrixTransform(matrix)
+{
+    attachModel(file);
+}
+
+Obj::Obj(const Obj& other)
+    : osg::MatrixTransform(other.getMatrix()),
+      model(other.model),
+      animationPath(other.animationPath),
+      modelFile(other.modelFile)
+{
+    if (model)
+        addChild(model);
+}
+
+osg::Node* Obj::getBodyNode()
+{
+    return this;
+}
+
+Obj* Obj::clone()
+{
+    return new Obj(*this);
+}
+
+void Obj::reset() {}
+
+void Obj::restore()
+{
+    reset();
+}
+
+void Obj::update(float) {}
+
+bool Obj::isSelectable()
+{
+    return true;
+}
+
+std::string Obj::getType()
+{
+    return "simple";
+}
+
+void Obj::attachModel(const std::string& file)
+{
+    modelFile = file;
+    setName(file);
+    model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+    if (model)
+        addChild(model);
+}
+
+void Obj::setAnimationPath(osg::AnimationPath* path)
+{
+    animationPath = path;
+    if (!path || path->empty())
+        return;
+    osg::AnimationPath::ControlPoint first;
+    path->getInterpolatedControlPoint(0.0, first);
+    setMatrix(poseMatrix(first.getPosition(), first.getRotation(), first.getScale()));
+}
+
+void Obj::readTransform(std::istream& in)
+{
+    if (record::readByte(in) == 0) {
+        const osg::Quat rotation = record::readQuat(in);
+        const osg::Vec3f position = record::readVec3(in);
+        const osg::Vec3f scale = record::readVec3(in);
+        if (in)
+            setMatrix(poseMatrix(position, rotation, scale));
+        return;
+    }
+    const std::int32_t count = record::readInt32(in);
+    if (!in)
+        return;
+    // A count the rest of the file cannot hold means a damaged file, not a long path.
+    if (count > 0 && static_cast<std::uint64_t>(count) * kKeyframeBytes > record::bytesLeft(in)) {
+        in.setstate(std::ios::failbit);
+        return;
+    }
+    osg::ref_ptr<osg::AnimationPath> path = new osg::AnimationPath;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double time = record::readDouble(in);
+        const osg::Quat rotation = record::readQuat(in);
+        const osg::Vec3f position = record::readVec3(in);
+        record::readVec3(in);  // the stored scale has no effect
+        if (!in)
+            return;
+        path->insert(time, osg::AnimationPath::ControlPoint(position, rotation));
+    }
+    path->setLoopMode(osg::AnimationPath::NO_LOOPING);
+    setAnimationPath(path);
+}
+
+void Obj::writeTransform(std::ostream& out)
+{
+    if (animationPath) {
+        record::writeByte(out, 1);
+        const osg::AnimationPath::TimeControlPointMap& points = animationPath->getTimeControlPointMap();
+        record::writeInt32(out, static_cast<std::int32_t>(points.size()));
+        for (const auto& [time, point] : points) {
+            record::writeDouble(out, time);
+            record::writeQuat(out, point.getRotation());
+            record::writeVec3(out, point.getPosition());
+            record::writeVec3(out, point.getScale());
+        }
+        return;
+    }
+    osg::Vec3d translation, scale;
+    osg::Quat rotation, scaleOrientation;
+    getMatrix().decompose(translation, rotation, scale, scaleOrientation);
+    record::writeByte(out, 0);
+    record::writeQuat(out, rotation);
+    record::writeVec3(out, translation);
+    record::writeVec3(out, scale);
+}
+
+void Obj::readTransformYaml(const YAML::Node& node)
+{
+    if (const YAML::Node frames = node["frames"]) {
+        osg::ref_ptr<osg::AnimationPath> path = new osg::AnimationPath;
+        path->setLoopMode(osg::AnimationPath::NO_LOOPING);
+        frames >> *path;
+        setAnimationPath(path);
+        return;
+    }
+    osg::Quat rotation;
+    osg::Vec3f position, scale;
+    node["orientation"] >> rotation;
+    node["position"] >> position;
+    node["scale"] >> scale;
+    setMatrix(poseMatrix(position, rotation, scale));
+}
+
+void Obj::writeTransformYaml(YAML::Emitter& out)
+{
+    if (animationPath) {
+        out << YAML::Key << "frames" << YAML::Value << YAML::BeginMap;
+        for (const auto& [time, point] : animationPath->getTimeControlPointMap()) {
+            out << YAML::Key << time << YAML::Value << YAML::BeginMap;
+            out << YAML::Key << "orientation" << YAML::Value << point.getRotation();
+            out << YAML::Key << "position" << YAML::Value << osg::Vec3f(point.getPosition());
+            out << YAML::Key << "scale" << YAML::Value << osg::Vec3f(point.getScale());
+            out << YAML::EndMap;
+        }
+        out << YAML::EndMap;
+        return;
+    }
+    osg::Vec3d translation, scale;
+    osg::Quat rotation, scaleOrientation;
+    getMatrix().decompose(translation, rotation, scale, scaleOrientation);
+    out << YAML::Key << "orientation" << YAML::Value << rotation;
+    out << YAML::Key << "position" << YAML::Value << osg::Vec3f(translation);
+    out << YAML::Key << "scale" << YAML::Value << osg::Vec3f(scale);
+}
+
+void Obj::readRecord(std::istream& in)
+{
+    const std::string name = record::readName(in);
+    if (!in)
+        return;
+    attachModel(name);
+    readTransform(in);
+}
+
+void Obj::writeRecord(std::ostream& out)
+{
+    record::writeName(out, getType());
+    record::writeName(out, modelFile);
+    writeTransform(out);
+}
+
+void Obj::readYaml(const YAML::Node& node)
+{
+    attachModel(node["model"].as<std::string>());
+    readTransformYaml(node);
+}
+
+void Obj::writeYaml(YAML::Emitter& out)
+{
+    out << YAML::BeginMap;
+    out << YAML::Key << "type" << YAML::Value << getType();
+    out << YAML::Key << "model" << YAML::Value << modelFile;
+    writeTransformYaml(out);
+    out << YAML::EndMap;
+}
+
+void Obj::loadModel(const std::string& file, osg::Group* parent, const osg::Vec4& outlineColour)
+{
+    modelFile = file;
+    setName(file);
+    model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+
+    const osg::StateAttribute::GLModeValue onOverride =
+        osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+
+    osg::ref_ptr<osg::Group> filled = new osg::Group;
+    if (model)
+        filled->addChild(model);
+    parent->addChild(filled);
+    osg::StateSet* filledState = filled->getOrCreateStateSet();
+    filledState->setAttributeAndModes(new osg::PolygonOffset(1.0f, 1.0f), onOverride);
+    filledState->setMode(GL_BLEND, osg::StateAttribute::ON);
+
+    osg::ref_ptr<osg::Group> outline = new osg::Group;
+    if (model)
+        outline->addChild(model);
+    parent->addChild(outline);
+    osg::StateSet* outlineState = outline->getOrCreateStateSet();
+    outlineState->setAttributeAndModes(
+        new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE), onOverride);
+    outlineState->setAttributeAndModes(new osg::LineWidth(1.0f), onOverride);
+    osg::ref_ptr<osg::Material> material = new osg::Material;
+    material->setColorMode(osg::Material::OFF);
+    material->setAmbient(osg::Material::FRONT_AND_BACK, outlineColour);
+    material->setDiffuse(osg::Material::FRONT_AND_BACK, outlineColour);
+    material->setSpecular(osg::Material::FRONT_AND_BACK, outlineColour);
+    material->setEmission(osg::Material::FRONT_AND_BACK, outlineColour);
+    outlineState->setAttributeAndModes(material, onOverride);
+    outlineState->setMode(GL_LIGHTING, onOverride);
+    outlineState->setTextureMode(0, GL_TEXTURE_2D, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+}

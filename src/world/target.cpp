@@ -1,0 +1,11 @@
+#include "world/target.h"
+
+#include "world/world_matrix.h"
+
+Target::Target(const osg::Matrixd& matrix) : Obj(matrix) {}
+
+bool Target::isTargetable()
+{
+    osg::Matrix matrix;
+    return firstWorldMatrix(getBodyNode(), matrix);
+}

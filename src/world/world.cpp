@@ -1,0 +1,199 @@
+#include "world/world.h"
+
+#include <iostream>
+
+#include <osg/LightSource>
+#include <osg/LineWidth>
+#include <osg/Material>
+#include <osg/PolygonMode>
+
+#include "world/collision.h"
+
+World::World(osgViewer::Viewer* viewer) : viewer(viewer), collision(new Collision)
+{
+    sceneGroup = new osg::Group;
+    overlayGroup = new osg::Group;
+    holder = new osg::PositionAttitudeTransform;
+    sceneGroup->addChild(holder);
+
+    osg::ref_ptr<osg::Group> top = new osg::Group;
+    top->addChild(sceneGroup);
+    top->addChild(overlayGroup);
+    if (osg::Group* scene = viewer->getSceneData() ? viewer->getSceneData()->asGroup() : nullptr)
+        scene->addChild(top);
+    else
+        std::cout << "the root scene graph is not a group" << std::endl;
+
+    sceneGroup->getOrCreateStateSet();
+
+    fog = new osg::Fog;
+    fog->setDensity(0.0008005f);
+    fog->setStart(1000.0f);
+    fog->setEnd(2000.0f);
+    fog->setColor(osg::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    fog->setFogCoordinateSource(GL_FRAGMENT_DEPTH);
+
+    addLights();
+    outlineStateSet = createOutlineStateSet(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f), false);
+    outlineStateSetRed = createOutlineStateSet(osg::Vec4(0.9f, 0.0f, 0.0f, 1.0f), true);
+}
+
+void World::addLights()
+{
+    struct LightValues {
+        osg::Vec4 position, ambient, diffuse, specular;
+    };
+    const LightValues lights[] = {
+        {{0.588f, 0.248f, 0.46f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f},
+         {0.5f, 0.5f, 0.5f, 1.0f}},
+        {{-0.892f, 0.9f, 0.3f, 0.0f}, {0.498f, 0.5f, 0.6f, 1.0f}, {0.498f, 0.5f, 0.6f, 1.0f},
+         {0.2f, 0.2f, 0.2f, 1.0f}},
+        {{0.216f, -0.216f, -0.392f, 0.0f}, {0.798f, 0.838f, 1.0f, 1.0f}, {0.798f, 0.838f, 1.0f, 1.0f},
+         {0.066f, 0.0f, 0.0f, 1.0f}},
+    };
+    int number = 0;
+    for (const LightValues& values : lights) {
+        osg::ref_ptr<osg::Light> light = new osg::Light(number++);
+        light->setPosition(values.position);
+        light->setAmbient(values.ambient);
+        light->setDiffuse(values.diffuse);
+        light->setSpecular(values.specular);
+        osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
+        source->setLight(light);
+        source->setLocalStateSetModes(osg::StateAttribute::ON);
+        source->setStateSetModes(*sceneGroup->getOrCreateStateSet(), osg::StateAttribute::ON);
+        sceneGroup->addChild(source);
+    }
+}
+
+osg::ref_ptr<osg::StateSet> World::createOutlineStateSet(const osg::Vec4& emission, bool blendOff)
+{
+    const osg::StateAttribute::GLModeValue onOverride =
+        osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+    osg::ref_ptr<osg::StateSet> state = new osg::StateSet;
+    if (blendOff)
+        state->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    state->setAttributeAndModes(
+        new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE), onOverride);
+    osg::ref_ptr<osg::Material> material = new osg::Material;
+    material->setColorMode(osg::Material::OFF);
+    const osg::Vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
+    material->setAmbient(osg::Material::FRONT_AND_BACK, black);
+    material->setDiffuse(osg::Material::FRONT_AND_BACK, black);
+    material->setSpecular(osg::Material::FRONT_AND_BACK, black);
+    material->setEmission(osg::Material::FRONT_AND_BACK, emission);
+    material->setDataVariance(osg::Object::DYNAMIC);
+    state->setAttributeAndModes(new osg::LineWidth(1.0f), onOverride);
+    state->setAttributeAndModes(material, onOverride);
+    state->setMode(GL_LIGHTING, onOverride);
+    state->setTextureMode(0, GL_TEXTURE_2D, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+    return state;
+}
+
+bool World::loadResourcesStep()
+{
+    switch (resourceStep) {
+    case 0:
+        collision->init(sceneGroup);
+        resourceStep = 1;
+        break;
+    case 1:
+        resourceStep = 2;
+        break;
+    case 2:
+        if (music.loadStep())
+            resourceStep = 3;
+        break;
+    case 3:
+        destroySound.load("data/sound/destroy.wav");
+        resourceStep = 4;
+        break;
+    default:
+        break;
+    }
+    return resourceStep > 3;
+}
+
+bool World::loadLevelsStep()
+{
+    switch (levelsStep) {
+    case 0:
+        levelFileNames = {{"1_1.bin", "1_2.bin", "1_3.bin"},
+                          {"2_1.bin", "2_2.bin"},
+                          {"3_1.bin", "3_2.bin", "3_3.bin"},
+                          {"4_1.bin", "4_2.bin"},
+                          {"5_1.bin", "5_2.bin"},
+                          {"6_1.bin", "6_2.bin", "6_3.bin"},
+                          {"7_1.bin", "7_2.bin"}};
+        levelsStep = 1;
+        break;
+    case 1:
+        stageCursor = levelFileNames.begin();
+        levelsStep = 2;
+        break;
+    case 2:
+        if (loadStage(*stageCursor) && ++stageCursor == levelFileNames.end())
+            levelsStep = 3;
+        break;
+    case 3:
+        titleLevel = new Level(this);
+        sceneGroup->addChild(titleLevel);
+        titleLevel->setNodeMask(0);
+        levelsStep = 4;
+        break;
+    case 4:
+        if (titleLevel->load("level/0.bin"))
+            levelsStep = 5;
+        break;
+    default:
+        break;
+    }
+    return levelsStep > 4;
+}
+
+bool World::loadStage(const std::vector<std::string>& names)
+{
+    switch (stageStep) {
+    case 0:
+        variantIndex = 0;
+        stageBeingBuilt.clear();
+        stageStep = 1;
+        return false;
+    case 1:
+        if (loadLevel(names[variantIndex]) && ++variantIndex >= names.size())
+            stageStep = 2;
+        return false;
+    default:
+        stages.push_back(stageBeingBuilt);
+        stageStep = 0;
+        return true;
+    }
+}
+
+bool World::loadLevel(const std::string& name)
+{
+    if (levelStep == 0) {
+        osg::ref_ptr<Level> level = new Level(this);
+        stageBeingBuilt.push_back(level);
+        sceneGroup->addChild(level);
+        level->setNodeMask(0);
+        levelStep = 1;
+        return false;
+    }
+    if (!stageBeingBuilt.back()->load("level/" + name))
+        return false;
+    levelStep = 0;
+    return true;
+}
+
+osg::Vec3f World::getPlayerPosition() const
+{
+    return osg::Vec3f(holder->getPosition());
+}
+
+float World::getDifficulty() const
+{
+    if (!currentLevel)
+        return speedFactor;
+    return speedFactor > currentLevel->speedCap ? currentLevel->speedCap : speedFactor;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <osg/Fog>
+#include <osg/Group>
+#include <osg/PositionAttitudeTransform>
+#include <osg/StateSet>
+#include <osg/ref_ptr>
+#include <osgViewer/Viewer>
+
+#include "app/interpolator.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "world/level.h"
+
+class Collision;
+
+// The game world of every game and of the title fly-through. Built once, never destroyed.
+class World {
+public:
+    using Stage = std::vector<osg::ref_ptr<Level>>;
+
+    explicit World(osgViewer::Viewer* viewer);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One step each per call; true once everything is loaded.
+    bool loadResourcesStep();
+    bool loadLevelsStep();
+    bool loadStage(const std::vector<std::string>& names);
+    bool loadLevel(const std::string& name);
+
+    osg::Vec3f getPlayerPosition() const;
+    // The speed factor, held down to the current level's cap.
+    float getDifficulty() const;
+
+    const std::vector<Stage>& getStages() const { return stages; }
+    Level* getTitleLevel() const { return titleLevel.get(); }
+
+    Interpolator<osg::Vec4f> clearColourTween;
+    Sound destroySound;
+    Music music;
+    osg::ref_ptr<osg::Group> sceneGroup;
+    osg::ref_ptr<osg::Group> overlayGroup;
+    osgViewer::Viewer* viewer;
+    osg::ref_ptr<osg::PositionAttitudeTransform> holder;
+    float speedFactor = 1.0f;
+    float targetSpeed = 1.0f;
+    Level* previousLevel = nullptr;
+    Level* currentLevel = nullptr;
+    Level* nextLevel = nullptr;
+    int stageIndex = 0;
+    osg::ref_ptr<osg::Fog> fog;
+    osg::ref_ptr<osg::StateSet> outlineStateSet;
+    osg::ref_ptr<osg::StateSet> outlineStateSetRed;
+    Collision* collision;
+    float scrollSpeed = 0.0f;
+    osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};
+
+private:
+    void addLights();
+    static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
+                                                             bool blendOff);
+
+    int resourceStep = 0;
+    int levelsStep = 0;
+    int stageStep = 0;
+    int levelStep = 0;
+    std::size_t variantIndex = 0;
+    std::vector<std::vector<std::string>>::const_iterator stageCursor;
+    Stage stageBeingBuilt;
+    std::vector<std::vector<std::string>> levelFileNames;
+    std::vector<Stage> stages;
+    osg::ref_ptr<Level> titleLevel;
+};

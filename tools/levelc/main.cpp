@@ -1,0 +1,83 @@
+// quelon-levelc <source.yaml>... <level folder>: compiles level sources, written in the level
+// objects' own YAML forms, into the level files the game reads. Runs in the run folder, so the
+// objects find their models as the game does.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <osg/Notify>
+#include <osgViewer/Viewer>
+#include <yaml-cpp/yaml.h>
+
+#include "app/yaml_conversions.h"
+#include "world/level.h"
+#include "world/obj.h"
+#include "world/path.h"
+#include "world/record_io.h"
+#include "world/world.h"
+
+namespace {
+
+std::string compile(const std::filesystem::path& source, World& world)
+{
+    const YAML::Node document = YAML::LoadFile(source.string());
+    const YAML::Node objects = document["objects"];
+    osg::ref_ptr<Level> level = new Level(&world);
+
+    std::ostringstream out;
+    record::writeInt32(out, static_cast<std::int32_t>(objects.size()));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const YAML::Node node = objects[i];
+        const std::string type = node["type"].as<std::string>();
+        osg::ref_ptr<Obj> obj = type == "path" ? new Path(osg::Matrixd::identity())
+                                               : level->createObject(type);
+        if (!obj)
+            throw std::runtime_error("object " + std::to_string(i + 1) + ": unknown type \"" +
+                                     type + "\"");
+        obj->readYaml(node);
+        obj->writeRecord(out);
+    }
+    osg::Vec4f clearColour = Level::kDefaultClearColour;
+    if (const YAML::Node colour = document["clear_color"])
+        for (int i = 0; i < 4; ++i)
+            clearColour[i] = colour[i].as<float>();
+    record::writeName(out, "clear_color");
+    record::writeVec4(out, clearColour);
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: quelon-levelc <source.yaml>... <level folder>" << std::endl;
+        return 2;
+    }
+    osg::setNotifyLevel(osg::WARN);
+    const std::filesystem::path target = argv[argc - 1];
+    std::filesystem::create_directories(target);
+
+    // Level objects reach their world while they are built; this one is never drawn.
+    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+    viewer->setSceneData(new osg::Group);
+    World world(viewer.get());
+
+    for (int i = 1; i < argc - 1; ++i) {
+        const std::filesystem::path source = argv[i];
+        try {
+            const std::string bytes = compile(source, world);
+            const std::filesystem::path file = target / (source.stem().string() + ".bin");
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out)
+                throw std::runtime_error("cannot write " + file.string());
+        } catch (const std::exception& e) {
+            std::cerr << "quelon-levelc : " << source.string() << " : " << e.what() << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
