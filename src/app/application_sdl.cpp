@@ -11,13 +11,12 @@
 #include <iostream>
 
 #include "app/idle_state.h"
+#include "app/options.h"
 #include "app/random.h"
 
 namespace {
 
 constexpr Uint32 kWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
-constexpr int kDefaultWidth = 800;
-constexpr int kDefaultHeight = 450;
 
 }  // namespace
 
@@ -47,9 +46,11 @@ void ApplicationSDL::startUp()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const int width = kDefaultWidth;
-    const int height = kDefaultHeight;
-    surface = SDL_SetVideoMode(width, height, 0, kWindowFlags);
+    // Lives for the whole run; the window's size and mode are the saved ones.
+    const Options& options = *new Options;
+    const auto [width, height] = options.getResolution();
+    const Uint32 flags = options.fullscreen ? kWindowFlags | SDL_FULLSCREEN : kWindowFlags;
+    surface = SDL_SetVideoMode(width, height, 0, flags);
     if (!surface) {
         std::cerr << "Unable to set " << width << "x" << height << " video: " << SDL_GetError()
                   << std::endl;
