@@ -10,7 +10,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/idle_state.h"
+#include "screens/ingame.h"
 #include "app/options.h"
 #include "app/random.h"
 
@@ -84,7 +84,7 @@ void ApplicationSDL::startUp()
     readOptions->setObjectCacheHint(osgDB::Options::CACHE_ALL);
     osgDB::Registry::instance()->setOptions(readOptions);
 
-    new IdleState(this, "ingame");
+    new Ingame(this, "ingame", viewer.get());
     changeState("ingame");
 }
 

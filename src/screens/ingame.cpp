@@ -1,6 +1,6 @@
 #include "screens/ingame.h"
 
-#include "app/idle_state.h"
+#include "screens/idle_state.h"
 #include "screens/loading.h"
 #include "world/world.h"
 

@@ -2,8 +2,7 @@
 
 #include "app/state.h"
 
-// Holds the application's one state until the game's own top state exists: it only lets
-// the window keep drawing.
+// Holds the name of a screen that is not built yet: it does nothing.
 class IdleState : public State {
 public:
     using State::State;

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_fixture.h"
+#include "world/obj.h"
+#include "world/path.h"
+#include "world_fixture.h"
+
+namespace {
+
+LevelBytes& addScenery(LevelBytes& bytes, float z)
+{
+    return bytes.name("simple").name("data/a.osga/none.ive").fixedPose({0, 0, z}, {1, 1, 1});
+}
+
+LevelBytes& addRail(LevelBytes& bytes, float length)
+{
+    bytes.name("path").byte(1).int32(2);
+    bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
+    return bytes.f64(length / 100).quat(0, 0, 0, 1).vec3({0, 0, -length}).vec3({1, 1, 1});
+}
+
+// Calls load until it answers true; answers the number of calls (0 if it never did).
+int callsToLoad(Level& level, const std::string& file)
+{
+    for (int calls = 1; calls <= 100; ++calls)
+        if (level.load(file))
+            return calls;
+    return 0;
+}
+
+class LevelLoad : public testing::Test {
+protected:
+    osg::ref_ptr<Level> load(const std::string& bytes, int* calls = nullptr)
+    {
+        fixture.writeLevel("1_1.bin", bytes);
+        osg::ref_ptr<Level> level = new Level(fixture.world);
+        testing::internal::CaptureStderr();
+        const int taken = callsToLoad(*level, "level/1_1.bin");
+        errors = testing::internal::GetCapturedStderr();
+        if (calls)
+            *calls = taken;
+        EXPECT_GT(taken, 0);
+        return level;
+    }
+
+    WorldFixture fixture;
+    std::string errors;
+};
+
+TEST_F(LevelLoad, SevenRecordsTakeFiveCalls)
+{
+    LevelBytes bytes;
+    bytes.int32(7);
+    addRail(bytes, 1000);
+    for (int i = 0; i < 6; ++i)
+        addScenery(bytes, -100.0f * i);
+    bytes.trailer(0.1f, 0.2f, 0.3f, 1.0f);
+
+    int calls = 0;
+    osg::ref_ptr<Level> level = load(bytes.str(), &calls);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(level->getObjects().size(), 6u);  // the rail is a child, not an object
+    EXPECT_EQ(level->getNumChildren(), 7u);
+    EXPECT_EQ(level->clearColour, osg::Vec4f(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, -1000));
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(LevelLoad, ACountOfZeroStillReadsOneRecord)
+{
+    LevelBytes bytes;
+    bytes.int32(0);
+    addRail(bytes, 500);
+    bytes.trailer(0, 0, 0, 1);
+    int calls = 0;
+    osg::ref_ptr<Level> level = load(bytes.str(), &calls);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, -500));
+    EXPECT_EQ(level->clearColour, osg::Vec4f(0, 0, 0, 1));
+}
+
+TEST_F(LevelLoad, AnotherTrailerKeepsTheDefaultColour)
+{
+    LevelBytes bytes;
+    bytes.int32(1);
+    addRail(bytes, 500);
+    bytes.name("something_else");
+    osg::ref_ptr<Level> level = load(bytes.str());
+    EXPECT_EQ(level->clearColour, Level::kDefaultClearColour);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(LevelLoad, DamagedFilesEndTheLoadWithOneLineKeepingWhatWasRead)
+{
+    LevelBytes whole;
+    whole.int32(3);
+    addRail(whole, 800);
+    addScenery(whole, -10);
+    addScenery(whole, -20);
+    const std::string withoutTrailer = whole.str();
+
+    const struct {
+        const char* title;
+        std::string bytes;
+        std::size_t objectsKept;
+    } cases[] = {
+        // The record being read when the file ended stays, as read so far.
+        {"truncated inside a record", withoutTrailer.substr(0, withoutTrailer.size() - 20), 2},
+        {"truncated before the trailer", withoutTrailer, 2},
+        {"a name length of gigabytes", LevelBytes().int32(3).int32(-1).int32(0).str() + "path", 0},
+        {"only half a count", std::string("\x02\x00", 2), 0},
+    };
+    for (const auto& c : cases) {
+        osg::ref_ptr<Level> level = load(c.bytes);
+        EXPECT_EQ(level->getObjects().size(), c.objectsKept) << c.title;
+        EXPECT_NE(errors.find("Level::load : level/1_1.bin"), std::string::npos) << c.title << ": " << errors;
+    }
+}
+
+TEST_F(LevelLoad, AMissingFileEndsAtOnceWithOneLine)
+{
+    osg::ref_ptr<Level> level = new Level(fixture.world);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(level->load("level/9_9.bin"));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("level/9_9.bin cannot be opened"), std::string::npos) << errors;
+    EXPECT_TRUE(level->getObjects().empty());
+    EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, 0));
+}
+
+TEST_F(LevelLoad, ALevelWithoutARailSaysSoAndHasLengthZero)
+{
+    LevelBytes bytes;
+    bytes.int32(1);
+    addScenery(bytes, -10);
+    bytes.trailer(0, 0, 0, 1);
+    osg::ref_ptr<Level> level = load(bytes.str());
+    EXPECT_NE(errors.find("has no keyframed rail"), std::string::npos) << errors;
+    EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, 0));
+}
+
+TEST(LevelName, StageDecidesBossAndSpeedCap)
+{
+    const struct {
+        const char* file;
+        bool boss;
+        float cap;
+    } cases[] = {
+        {"level/0.bin", false, 4.0f},   {"level/1_2.bin", false, 4.0f}, {"level/2_1.bin", false, 3.5f},
+        {"level/3_3.bin", false, 2.5f}, {"level/4_1.bin", false, 4.0f}, {"level/5_2.bin", false, 4.0f},
+        {"level/6_2.bin", false, 1.0f}, {"level/7_1.bin", true, 2.0f},  {"level/7_2.bin", true, 2.0f},
+    };
+    for (const auto& c : cases) {
+        osg::ref_ptr<Level> level = new Level(nullptr);
+        level->parseName(c.file);
+        EXPECT_EQ(level->boss, c.boss) << c.file;
+        EXPECT_EQ(level->speedCap, c.cap) << c.file;
+    }
+}
+
+TEST(LevelTiming, TimeToReachAndScrollStep)
+{
+    WorldFixture fixture;
+    World& world = *fixture.world;
+    osg::ref_ptr<Level> level = new Level(&world);
+    world.scrollSpeed = 100.0f;
+    world.speedFactor = 2.0f;
+    world.holder->setPosition(osg::Vec3d(0, 0, -50));
+    level->setPosition(osg::Vec3d(0, 0, -10));
+
+    // The point lies 100 units ahead of the player along -z.
+    EXPECT_FLOAT_EQ(level->timeToReach({0, 0, -140}), 0.5f);
+    EXPECT_FLOAT_EQ(level->timeToReach({0, 0, 0}), 0.0f);  // already passed
+    EXPECT_EQ(level->getScrollStep(0.01f), osg::Vec3f(0, 0, -1));
+
+    world.scrollSpeed = 0.0f;
+    EXPECT_TRUE(std::isinf(level->timeToReach({0, 0, -140})));
+    EXPECT_FLOAT_EQ(level->timeToReach({0, 0, -40}), 0.0f);  // reached, not 0/0
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "world_fixture.h"
+
+WorldFixture::WorldFixture() : previousFolder(std::filesystem::current_path())
+{
+    std::filesystem::create_directory(folder.path() / "level");
+    std::filesystem::current_path(folder.path());
+    viewer = new osgViewer::Viewer;
+    viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
+    viewer->setSceneData(new osg::Group);
+    world = new World(viewer.get());
+}
+
+WorldFixture::~WorldFixture()
+{
+    // The world is never destroyed in the game either; its levels go with the scene.
+    std::filesystem::current_path(previousFolder);
+}
+
+void WorldFixture::writeLevel(const std::string& fileName, const std::string& bytes) const
+{
+    writeWholeFile(folder.path() / "level" / fileName, bytes);
+}
