@@ -119,12 +119,9 @@ osg::Geometry* createTexturedQuad(float width, float height, osg::Image* image)
     return geometry;
 }
 
-void loadModelWithOutline(const std::string& file, osg::Group* parent, const osg::Vec4f& colour)
+void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
+                  osg::StateAttribute::GLModeValue outlineLighting)
 {
-    // The registry's options carry the whole-run cache, so every user shares one model.
-    const osg::ref_ptr<osg::Node> model =
-        osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
-
     auto* filled = new osg::Group;
     auto* outline = new osg::Group;
     if (model) {
@@ -150,6 +147,14 @@ void loadModelWithOutline(const std::string& file, osg::Group* parent, const osg
     flat->setSpecular(osg::Material::FRONT_AND_BACK, colour);
     flat->setEmission(osg::Material::FRONT_AND_BACK, colour);
     outlineState->setAttributeAndModes(flat, kOnOverride);
-    outlineState->setMode(GL_LIGHTING, kOffOverride);
+    outlineState->setMode(GL_LIGHTING, outlineLighting | osg::StateAttribute::OVERRIDE);
     outlineState->setTextureMode(0, GL_TEXTURE_2D, kOffOverride);
+}
+
+void loadModelWithOutline(const std::string& file, osg::Group* parent, const osg::Vec4f& colour)
+{
+    // The registry's options carry the whole-run cache, so every user shares one model.
+    const osg::ref_ptr<osg::Node> model =
+        osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+    hangOutlined(model.get(), parent, colour, osg::StateAttribute::OFF);
 }

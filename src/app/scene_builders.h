@@ -26,6 +26,12 @@ osg::Geometry* createQuadGeometry(const osg::Vec3f& centre, const osg::Vec3f& ha
 // A white quad in the x-z plane, its half extents truncated to whole units; image may be null.
 osg::Geometry* createTexturedQuad(float width, float height, osg::Image* image);
 
+// Hangs model under parent twice: filled (pushed back by a polygon offset) and as lines in
+// one flat colour, lit or unlit as outlineLighting says. model may be null: the two groups
+// then stay empty.
+void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
+                  osg::StateAttribute::GLModeValue outlineLighting);
+
 // Hangs the model (through the reader's cache) under parent twice: filled, and as a wire
 // outline in colour. An unreadable file leaves both groups empty.
 void loadModelWithOutline(const std::string& file, osg::Group* parent, const osg::Vec4f& colour);

@@ -1,12 +1,9 @@
 #include "world/obj.h"
 
-#include <osg/LineWidth>
-#include <osg/Material>
-#include <osg/PolygonMode>
-#include <osg/PolygonOffset>
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
+#include "app/scene_builders.h"
 #include "app/yaml_conversions.h"
 #include "world/record_io.h"
 
@@ -69,11 +66,16 @@ std::string Obj::getType()
     return "simple";
 }
 
-void Obj::attachModel(const std::string& file)
+void Obj::readModel(const std::string& file)
 {
     modelFile = file;
     setName(file);
     model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+}
+
+void Obj::attachModel(const std::string& file)
+{
+    readModel(file);
     if (model)
         addChild(model);
 }
@@ -215,36 +217,7 @@ void Obj::writeYaml(YAML::Emitter& out)
 
 void Obj::loadModel(const std::string& file, osg::Group* parent, const osg::Vec4& outlineColour)
 {
-    modelFile = file;
-    setName(file);
-    model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
-
-    const osg::StateAttribute::GLModeValue onOverride =
-        osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-
-    osg::ref_ptr<osg::Group> filled = new osg::Group;
-    if (model)
-        filled->addChild(model);
-    parent->addChild(filled);
-    osg::StateSet* filledState = filled->getOrCreateStateSet();
-    filledState->setAttributeAndModes(new osg::PolygonOffset(1.0f, 1.0f), onOverride);
-    filledState->setMode(GL_BLEND, osg::StateAttribute::ON);
-
-    osg::ref_ptr<osg::Group> outline = new osg::Group;
-    if (model)
-        outline->addChild(model);
-    parent->addChild(outline);
-    osg::StateSet* outlineState = outline->getOrCreateStateSet();
-    outlineState->setAttributeAndModes(
-        new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE), onOverride);
-    outlineState->setAttributeAndModes(new osg::LineWidth(1.0f), onOverride);
-    osg::ref_ptr<osg::Material> material = new osg::Material;
-    material->setColorMode(osg::Material::OFF);
-    material->setAmbient(osg::Material::FRONT_AND_BACK, outlineColour);
-    material->setDiffuse(osg::Material::FRONT_AND_BACK, outlineColour);
-    material->setSpecular(osg::Material::FRONT_AND_BACK, outlineColour);
-    material->setEmission(osg::Material::FRONT_AND_BACK, outlineColour);
-    outlineState->setAttributeAndModes(material, onOverride);
-    outlineState->setMode(GL_LIGHTING, onOverride);
-    outlineState->setTextureMode(0, GL_TEXTURE_2D, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+    readModel(file);
+    // Level objects keep lighting on their outlines, so the lines take the scene's light.
+    hangOutlined(model.get(), parent, outlineColour, osg::StateAttribute::ON);
 }

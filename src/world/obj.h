@@ -43,7 +43,9 @@ protected:
     // "frames", or "orientation", "position" and "scale".
     void readTransformYaml(const YAML::Node& node);
     void writeTransformYaml(YAML::Emitter& out);
-    // Reads a model plainly and hangs it under this object.
+    // Reads a model through the reader's cache, remembering its file name.
+    void readModel(const std::string& file);
+    // Reads a model and hangs it plainly under this object.
     void attachModel(const std::string& file);
 
     osg::ref_ptr<osg::Node> model;
