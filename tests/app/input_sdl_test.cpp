@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <osgViewer/GraphicsWindow>
-#include <unistd.h>
 
 #include <array>
 #include <climits>
