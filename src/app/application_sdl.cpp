@@ -10,9 +10,10 @@
 #include <ctime>
 #include <iostream>
 
-#include "screens/ingame.h"
+#include "app/input_sdl.h"
 #include "app/options.h"
 #include "app/random.h"
+#include "screens/ingame.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void ApplicationSDL::startUp()
     readOptions->setObjectCacheHint(osgDB::Options::CACHE_ALL);
     osgDB::Registry::instance()->setOptions(readOptions);
 
+    new InputSDL(window.get());
     new Ingame(this, "ingame", viewer.get());
     changeState("ingame");
 }
@@ -98,23 +100,12 @@ void ApplicationSDL::frameLoop()
         start = timer.tick();
         frameDelta = clampFrameDelta(frameDelta);
 
-        pumpWindowEvents();
+        Input::instance()->update();
         Fsm::update(frameDelta);
         viewer->frame();
         SDL_GL_SwapBuffers();
 
         end = timer.tick();
-    }
-}
-
-void ApplicationSDL::pumpWindowEvents()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            quit();
-        else if (event.type == SDL_VIDEORESIZE)
-            resize(event.resize.w, event.resize.h);
     }
 }
 

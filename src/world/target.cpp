@@ -7,5 +7,5 @@ Target::Target(const osg::Matrixd& matrix) : Obj(matrix) {}
 bool Target::isTargetable()
 {
     osg::Matrix matrix;
-    return firstWorldMatrix(getBodyNode(), matrix);
+    return visibleWorldMatrix(getBodyNode(), matrix);
 }
