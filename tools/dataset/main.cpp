@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "fonts.h"
+#include "music.h"
 #include "output.h"
+#include "sound_effects.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
     const DatasetPaths paths{argv[1], argv[2]};
     try {
         writeFonts(paths);
+        writeSoundEffects(paths);
+        writeMusic(paths);
     } catch (const std::exception& e) {
         std::cerr << "quelon-dataset : " << e.what() << std::endl;
         return 1;
