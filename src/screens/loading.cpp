@@ -63,7 +63,7 @@ void Loading::enter()
 
 void Loading::update(float dt)
 {
-    if (Input::instance()->menuKeys[MenuKey::escape]) {
+    if (Input::instance()->menuKeys[MENU_ESCAPE]) {
         Application::instance()->quit();
         return;
     }

@@ -12,11 +12,15 @@ ObjScribe::ObjScribe() : Obj(osg::Matrixd::identity()) {}
 
 std::string ObjScribe::archiveModelName(std::string name)
 {
-    const std::string::size_type osg = name.find(".osg");
+    // The archive's own name holds ".osg" too: only the model's extension is replaced.
+    const std::string archive = "data/a.osga/";
+    const std::string::size_type inArchive = name.find(archive);
+    const std::string::size_type from = inArchive == std::string::npos ? 0 : inArchive + archive.size();
+    const std::string::size_type osg = name.find(".osg", from);
     if (osg != std::string::npos)
         name.replace(osg, 4, ".ive");
-    if (name.find("data/a.osga/") == std::string::npos)
-        name.replace(0, std::min<std::string::size_type>(5, name.size()), "data/a.osga/");
+    if (inArchive == std::string::npos)
+        name.replace(0, std::min<std::string::size_type>(5, name.size()), archive);
     return name;
 }
 

@@ -71,7 +71,7 @@ osg::Quat readQuat(std::istream& in)
     const double x = readDouble(in);
     const double y = readDouble(in);
     const double z = readDouble(in);
-    const double w = readDouble(in, 1.0);
+    const double w = readRaw<double>(in, 1.0);
     return osg::Quat(x, y, z, w);
 }
 

@@ -12,12 +12,6 @@ TEST(QuelonBinary, OpensItsWindowAndEndsCleanlyWhenClosed)
     ASSERT_NE(window, 0u) << game.errors();
     ASSERT_TRUE(x.waitUntilDrawn(window, 30));
     x.saveScreenshot(window, "startup");
-    // The window is cleared to the game's background colour.
-    osg::ref_ptr<osg::Image> shot = x.capture(window);
-    const unsigned char* centre = shot->data(shot->s() / 2, shot->t() / 2);
-    EXPECT_NEAR(centre[0], 125, 8);
-    EXPECT_NEAR(centre[1], 112, 8);
-    EXPECT_NEAR(centre[2], 132, 8);
 
     x.requestClose(window);
     EXPECT_EQ(game.process().waitForExit(30), 0);

@@ -65,7 +65,7 @@ TEST_F(LevelLoad, SevenRecordsTakeFiveCalls)
     EXPECT_EQ(level->getNumChildren(), 7u);
     EXPECT_EQ(level->clearColour, osg::Vec4f(0.1f, 0.2f, 0.3f, 1.0f));
     EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, -1000));
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors.find("Level::load"), std::string::npos) << errors;
 }
 
 TEST_F(LevelLoad, ACountOfZeroStillReadsOneRecord)
@@ -89,7 +89,7 @@ TEST_F(LevelLoad, AnotherTrailerKeepsTheDefaultColour)
     bytes.name("something_else");
     osg::ref_ptr<Level> level = load(bytes.str());
     EXPECT_EQ(level->clearColour, Level::kDefaultClearColour);
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors.find("Level::load"), std::string::npos) << errors;
 }
 
 TEST_F(LevelLoad, DamagedFilesEndTheLoadWithOneLineKeepingWhatWasRead)

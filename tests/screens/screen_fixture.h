@@ -1,0 +1,32 @@
+#pragma once
+
+#include <osgViewer/Viewer>
+
+#include "app/application.h"
+#include "app/input.h"
+#include "support/temp_folder.h"
+
+// What a screen needs around it: the application (to be told to quit), the input singleton
+// (whose menu keys a test sets directly), a viewer that is never realised, and a working
+// folder of its own.
+class ScreenFixture {
+public:
+    class Recorder : public Application {
+    public:
+        int getMode() override { return 0; }
+    };
+
+    ScreenFixture();
+    ~ScreenFixture();
+
+    void press(MenuKey key);
+    void releaseAll();
+
+    TempFolder folder;
+    Recorder application;
+    Input input;
+    osg::ref_ptr<osgViewer::Viewer> viewer;
+
+private:
+    std::filesystem::path previousFolder;
+};
