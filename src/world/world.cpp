@@ -1,5 +1,6 @@
 #include "world/world.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <osg/LightSource>
@@ -184,6 +185,11 @@ bool World::loadLevel(const std::string& name)
         return false;
     levelStep = 0;
     return true;
+}
+
+void World::increaseSpeed()
+{
+    targetSpeed = std::min(targetSpeed * 1.043f, 4.0f);
 }
 
 osg::Vec3f World::getPlayerPosition() const

@@ -32,6 +32,9 @@ public:
     bool loadStage(const std::vector<std::string>& names);
     bool loadLevel(const std::string& name);
 
+    // Raises the target speed by 4.3 %, up to 4.
+    void increaseSpeed();
+
     osg::Vec3f getPlayerPosition() const;
     // The speed factor, held down to the current level's cap.
     float getDifficulty() const;
