@@ -1,7 +1,11 @@
 #include "screens/ingame.h"
 
 #include "screens/idle_state.h"
+#include "screens/ingame_menu.h"
+#include "screens/intro.h"
 #include "screens/loading.h"
+#include "screens/outgame_menu.h"
+#include "screens/play.h"
 #include "world/world.h"
 
 Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
@@ -9,13 +13,13 @@ Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
 {
     // Screens not built yet hold their names with a state that does nothing.
     new IdleState(this, "control_menu");
-    new IdleState(this, "outgame_menu");
+    new OutgameMenu(this, "outgame_menu", world);
     new IdleState(this, "gameover");
     new IdleState(this, "leaderboard");
     new Loading(this, "loading", world);
-    new IdleState(this, "play");
-    new IdleState(this, "ingame_menu");
-    new IdleState(this, "intro");
+    new Play(this, "play", world);
+    new IngameMenu(this, "ingame_menu", world);
+    new Intro(this, "intro", world);
     new IdleState(this, "help");
     new IdleState(this, "options");
 }

@@ -3,11 +3,11 @@
 #include "app/application.h"
 #include "app/input.h"
 #include "app/scene_builders.h"
+#include "screens/screen_text.h"
 #include "world/world.h"
 
 namespace {
 
-const osg::Vec4 kTextColour(242.0f / 255.0f, 237.0f / 255.0f, 220.0f / 255.0f, 1.0f);
 constexpr float kDotPeriod = 0.5f;
 constexpr int kMaxDots = 3;
 
@@ -16,11 +16,8 @@ constexpr int kMaxDots = 3;
 Loading::Loading(Fsm* parent, const std::string& name, World* world)
     : IngameState(parent, name, world)
 {
-    const osg::Viewport* viewport = world->viewer->getCamera()->getViewport();
-    const float width = static_cast<float>(viewport->width());
-    const float height = static_cast<float>(viewport->height());
-
-    osg::ref_ptr<osg::Camera> camera = createHudCamera(width, height, 0);
+    const osg::Vec2 size = viewportSize(world);
+    osg::Camera* camera = createHudCamera(size.x(), size.y(), 0);
     world->overlayGroup->addChild(camera);
 
     node = new osg::Geode;
@@ -28,26 +25,16 @@ Loading::Loading(Fsm* parent, const std::string& name, World* world)
     camera->addChild(node);
     node->setNodeMask(0);
 
-    waitText = buildText("please wait", osgText::Text::RIGHT_BASE_LINE, width, height);
-    dotsText = buildText("...", osgText::Text::LEFT_BASE_LINE, width, height);
-}
-
-osg::ref_ptr<osgText::Text> Loading::buildText(const std::string& text,
-                                               osgText::Text::AlignmentType alignment, float width,
-                                               float height)
-{
-    osg::ref_ptr<osgText::Text> label = new osgText::Text;
-    node->addDrawable(label);
-    label->setAlignment(alignment);
-    label->setBackdropColor(osg::Vec4(0.2f, 0.2f, 0.2f, 1.0f));
-    label->setBackdropOffset(0.14f);
-    label->setFont("data/bfont.ttf");
-    label->setPosition(osg::Vec3(0.55f * width, 0.5f * height, 0.0f));
-    label->setText(text);
-    label->setCharacterSize(20.0f);
-    label->setFontResolution(20, 20);
-    label->setColor(kTextColour);
-    return label;
+    // The dots start exactly where "please wait" ends.
+    const osg::Vec3 position(0.55f * size.x(), 0.5f * size.y(), 0.0f);
+    waitText = addScreenText(node, "data/bfont.ttf", position, 20.0f,
+                             osgText::Text::RIGHT_BASE_LINE, "please wait");
+    dotsText = addScreenText(node, "data/bfont.ttf", position, 20.0f,
+                             osgText::Text::LEFT_BASE_LINE, "...");
+    for (osgText::Text* text : {waitText.get(), dotsText.get()}) {
+        text->setBackdropColor(kBackdropColour);
+        text->setBackdropOffset(0.14f);
+    }
 }
 
 void Loading::enter()

@@ -17,9 +17,6 @@ public:
     std::string getDotsText() const { return dotsText->getText().createUTF8EncodedString(); }
 
 private:
-    osg::ref_ptr<osgText::Text> buildText(const std::string& text, osgText::Text::AlignmentType alignment,
-                                          float width, float height);
-
     osg::ref_ptr<osgText::Text> waitText;
     osg::ref_ptr<osgText::Text> dotsText;
     osg::ref_ptr<osg::Geode> node;

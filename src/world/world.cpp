@@ -8,9 +8,12 @@
 #include <osg/Material>
 #include <osg/PolygonMode>
 
+#include "app/random.h"
+#include "world/camera_rig.h"
 #include "world/collision.h"
 
-World::World(osgViewer::Viewer* viewer) : viewer(viewer), collision(new Collision)
+World::World(osgViewer::Viewer* viewer)
+    : viewer(viewer), collision(new Collision), cameraRig(new CameraRig(viewer->getCamera()))
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;
@@ -185,6 +188,182 @@ bool World::loadLevel(const std::string& name)
         return false;
     levelStep = 0;
     return true;
+}
+
+void World::hideAllLevels()
+{
+    for (const Stage& stage : stages)
+        for (const osg::ref_ptr<Level>& level : stage) {
+            level->deactivate();
+            level->setNodeMask(0);
+        }
+}
+
+void World::startLevel(Level* level, const osg::Vec3d& position)
+{
+    level->setNodeMask(1);
+    level->setPosition(position);
+    level->reset();
+}
+
+Level* World::randomLevel(int stage) const
+{
+    const Stage& levels = stages[stage];
+    return levels[random15() % levels.size()].get();
+}
+
+void World::useClearColour(const osg::Vec4f& colour)
+{
+    // A transition still running from the last game would end on its old colour.
+    clearColourTween.active = false;
+    viewer->getCamera()->setClearColor(colour);
+    fog->setColor(colour);
+    sceneGroup->getOrCreateStateSet()->setAttributeAndModes(fog, osg::StateAttribute::ON);
+}
+
+void World::startGame()
+{
+    score->reset();
+    flashes->stopAll();
+    // Until the ship rides the holder, the camera rides the holder itself.
+    cameraRig->node = holder;
+    cameraRig->apply();
+
+    holder->setPosition(osg::Vec3d(0, 0, 0));
+    scrollSpeed = 100.0f;
+    speedFactor = 1.0f;
+    targetSpeed = 1.0f;
+    fade->fadeIn();
+
+    hideAllLevels();
+    stageIndex = 1;
+    previousLevel = nullptr;
+    currentLevel = randomLevel(0);
+    startLevel(currentLevel, osg::Vec3d(0, 0, 0));
+    titleLevel->deactivate();
+    titleLevel->setNodeMask(0);
+    nextLevel = randomLevel(1);
+    startLevel(nextLevel, osg::Vec3d(currentLevel->railEnd()));
+
+    useClearColour(currentLevel->clearColour);
+    music.resetGain();
+    update(0.01f);
+}
+
+void World::startMenu()
+{
+    flashes->stopAll();
+    cameraRig->node = holder;
+    cameraRig->apply();
+
+    holder->setPosition(osg::Vec3d(0, 0, 0));
+    scrollSpeed = 50.0f;
+    speedFactor = 1.0f;
+    targetSpeed = 1.0f;
+    fade->fadeIn();
+
+    hideAllLevels();
+    currentLevel = titleLevel.get();
+    previousLevel = nullptr;
+    stageIndex = 1;
+    startLevel(titleLevel.get(), osg::Vec3d(0, 0, 0));
+    nextLevel = nullptr;
+
+    useClearColour(titleLevel->clearColour);
+    updateMenu(0.01f);
+    menuRestarting = 0;
+}
+
+void World::followSpeedCap(float dt)
+{
+    const float cap = currentLevel->speedCap;
+    if (speedFactor > cap)
+        speedFactor = std::max(speedFactor - 2.0f * dt, cap);
+    else if (speedFactor < cap && targetSpeed > speedFactor)
+        speedFactor = std::min(speedFactor + 2.0f * dt, targetSpeed);
+}
+
+void World::scroll(float dt)
+{
+    holder->setPosition(holder->getPosition() +
+                        osg::Vec3d(0, 0, -scrollSpeed * speedFactor * dt));
+}
+
+void World::update(float dt)
+{
+    fade->update(dt);
+    followSpeedCap(dt);
+    scroll(dt);
+
+    if (previousLevel && previousLevel != currentLevel && previousLevel->getNodeMask() != 0)
+        previousLevel->updateObjects(dt);
+    currentLevel->update(dt);
+    if (nextLevel)
+        nextLevel->updateSea(dt);
+    chainLevels();
+
+    if (clearColourTween.active) {
+        clearColourTween.update(dt);
+        viewer->getCamera()->setClearColor(clearColourTween.current);
+        fog->setColor(clearColourTween.current);
+        if (clearColourTween.finished)
+            clearColourTween.active = false;
+    }
+
+    collision->update(dt);
+    flashes->update(dt);
+    score->update(dt);
+    cameraRig->apply();
+    music.update(dt);
+}
+
+void World::chainLevels()
+{
+    const float end = static_cast<float>(currentLevel->getPosition().z()) + currentLevel->railEnd().z();
+    const bool over = currentLevel->boss ? currentLevel->isFinished()
+                                         : end > getPlayerPosition().z();
+    if (!over)
+        return;
+    if (previousLevel && previousLevel != currentLevel && previousLevel != nextLevel)
+        previousLevel->setNodeMask(0);
+    if (!nextLevel)
+        return;
+
+    previousLevel = currentLevel;
+    currentLevel = nextLevel;
+    if (++stageIndex >= static_cast<int>(stages.size()))
+        stageIndex = 0;
+    nextLevel = randomLevel(stageIndex);
+
+    // A boss level ends wherever the boss died: the following level starts at the player.
+    if (previousLevel->boss) {
+        previousLevel->setNodeMask(0);
+        previousLevel->deactivate();
+        startLevel(currentLevel, holder->getPosition());
+    }
+    if (!currentLevel->boss)
+        startLevel(nextLevel, currentLevel->getPosition() + osg::Vec3d(currentLevel->railEnd()));
+    clearColourTween.start(osg::Vec4f(viewer->getCamera()->getClearColor()),
+                           currentLevel->clearColour, 1.0f, Interpolator<osg::Vec4f>::kSmooth);
+}
+
+void World::updateMenu(float dt)
+{
+    fade->update(dt);
+    scroll(dt);
+    currentLevel->update(dt);
+    if (menuRestarting == 0 && getPlayerPosition().z() < -2900.0f) {
+        menuRestarting = 1;
+        fade->startSequence(2.0f, 1.0f, 2.0f);
+        cameraRig->apply();
+        return;
+    }
+    // The jump back happens while the overlay covers the screen.
+    if (menuRestarting == 1 && fade->isHoldPhase()) {
+        holder->setPosition(osg::Vec3d(0, 0, 0));
+        menuRestarting = 0;
+    }
+    cameraRig->apply();
 }
 
 void World::increaseSpeed()

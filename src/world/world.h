@@ -15,6 +15,7 @@
 #include "audio/sound.h"
 #include "world/level.h"
 
+class CameraRig;
 class Collision;
 
 // The game world of every game and of the title fly-through. Built once, never destroyed.
@@ -32,6 +33,11 @@ public:
     bool loadStage(const std::vector<std::string>& names);
     bool loadLevel(const std::string& name);
 
+    // A game from its first stage, and the title fly-through.
+    void startGame();
+    void startMenu();
+    void update(float dt);
+    void updateMenu(float dt);
     // Raises the target speed by 4.3 %, up to 4.
     void increaseSpeed();
 
@@ -59,10 +65,19 @@ public:
     osg::ref_ptr<osg::StateSet> outlineStateSet;
     osg::ref_ptr<osg::StateSet> outlineStateSetRed;
     Collision* collision;
+    CameraRig* cameraRig;
     float scrollSpeed = 0.0f;
     osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};
 
 private:
+    void hideAllLevels();
+    // Shows the level, places it and resets it.
+    static void startLevel(Level* level, const osg::Vec3d& position);
+    Level* randomLevel(int stage) const;
+    void useClearColour(const osg::Vec4f& colour);
+    void followSpeedCap(float dt);
+    void scroll(float dt);
+    void chainLevels();
     void addLights();
     static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
                                                              bool blendOff);
@@ -71,6 +86,7 @@ private:
     int levelsStep = 0;
     int stageStep = 0;
     int levelStep = 0;
+    int menuRestarting = 0;
     std::size_t variantIndex = 0;
     std::vector<std::vector<std::string>>::const_iterator stageCursor;
     Stage stageBeingBuilt;

@@ -1,7 +1,10 @@
 #include "screen_fixture.h"
 
+#include "support/run_folder.h"
+
 ScreenFixture::ScreenFixture() : previousFolder(std::filesystem::current_path())
 {
+    linkRunData(folder.path());
     std::filesystem::current_path(folder.path());
     viewer = new osgViewer::Viewer;
     viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);

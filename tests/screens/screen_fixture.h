@@ -14,6 +14,7 @@ public:
     class Recorder : public Application {
     public:
         int getMode() override { return 0; }
+        void keepRunning() { running = true; }
     };
 
     ScreenFixture();

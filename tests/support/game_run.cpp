@@ -1,15 +1,12 @@
 #include "support/game_run.h"
 
-#include <filesystem>
+#include "support/run_folder.h"
 
 GameRun::GameRun() : GameRun(Setup{}) {}
 
 GameRun::GameRun(const Setup& setup)
 {
-    const std::filesystem::path run = QUELON_RUN_DIR;
-    for (const char* folder : {"data", "level", "property"})
-        if (std::filesystem::exists(run / folder))
-            std::filesystem::create_directory_symlink(run / folder, working_.path() / folder);
+    linkRunData(working_.path());
     for (const auto& [name, bytes] : setup.workingFiles)
         writeWholeFile(working_.path() / name, bytes);
 

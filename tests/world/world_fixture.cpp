@@ -1,8 +1,13 @@
 #include "world_fixture.h"
 
-WorldFixture::WorldFixture() : previousFolder(std::filesystem::current_path())
+#include "support/run_folder.h"
+
+WorldFixture::WorldFixture(Data data) : previousFolder(std::filesystem::current_path())
 {
-    std::filesystem::create_directory(folder.path() / "level");
+    if (data == Data::runFolder)
+        linkRunData(folder.path());
+    else
+        std::filesystem::create_directory(folder.path() / "level");
     std::filesystem::current_path(folder.path());
     viewer = new osgViewer::Viewer;
     viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
@@ -19,4 +24,12 @@ WorldFixture::~WorldFixture()
 void WorldFixture::writeLevel(const std::string& fileName, const std::string& bytes) const
 {
     writeWholeFile(folder.path() / "level" / fileName, bytes);
+}
+
+void WorldFixture::loadEverything()
+{
+    for (int step = 0; step < 10000 && !world->loadResourcesStep(); ++step) {
+    }
+    for (int step = 0; step < 10000 && !world->loadLevelsStep(); ++step) {
+    }
 }

@@ -9,8 +9,14 @@
 // level files can be laid out as the game expects them ("level/1_1.bin").
 class WorldFixture {
 public:
-    WorldFixture();
+    enum class Data { none, runFolder };
+
+    // With Data::runFolder the working folder sees the run folder's data, levels and records.
+    explicit WorldFixture(Data data = Data::none);
     ~WorldFixture();
+
+    // Runs both loading step machines to their end, as the loading screen does.
+    void loadEverything();
 
     void writeLevel(const std::string& fileName, const std::string& bytes) const;
 

@@ -1,0 +1,8 @@
+#include "screens/intro.h"
+
+#include "world/world.h"
+
+void Intro::enter()
+{
+    world->startGame();
+}

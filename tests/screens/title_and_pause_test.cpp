@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "screen_fixture.h"
+#include "screens/ingame.h"
+#include "screens/ingame_menu.h"
+#include "screens/outgame_menu.h"
+#include "world/world.h"
+
+namespace {
+
+// The screens over the real level files, driven frame by frame with chosen menu keys.
+class Screens : public testing::Test {
+protected:
+    Screens() : ingame(new Ingame(nullptr, "ingame", fixture.viewer.get()))
+    {
+        testing::internal::CaptureStderr();
+        ingame->enter();
+        while (ingame->topState() == ingame->findState("loading"))
+            ingame->update(0.016f);
+        testing::internal::GetCapturedStderr();
+        title = dynamic_cast<OutgameMenu*>(ingame->findState("outgame_menu"));
+        pause = dynamic_cast<IngameMenu*>(ingame->findState("ingame_menu"));
+    }
+
+    // One frame with exactly these menu keys set.
+    void frame(std::initializer_list<MenuKey> keys = {})
+    {
+        fixture.releaseAll();
+        for (MenuKey key : keys)
+            fixture.press(key);
+        ingame->update(0.016f);
+    }
+
+    std::string stack() const
+    {
+        std::string names;
+        for (State* state : ingame->activeStates())
+            names += (names.empty() ? "" : " ") + state->getName();
+        return names;
+    }
+
+    ScreenFixture fixture;
+    Ingame* ingame;  // never destroyed, like the game's
+    OutgameMenu* title = nullptr;
+    IngameMenu* pause = nullptr;
+};
+
+TEST_F(Screens, LoadingEndsOnTheTitleFlyingThroughItsLevel)
+{
+    EXPECT_EQ(stack(), "outgame_menu");
+    World* world = ingame->getWorld();
+    EXPECT_EQ(world->currentLevel, world->getTitleLevel());
+    const float before = world->getPlayerPosition().z();
+    frame();
+    EXPECT_LT(world->getPlayerPosition().z(), before);
+    EXPECT_EQ(title->getTitleNode()->getNodeMask(), 1u);
+}
+
+TEST_F(Screens, DownAndConfirmInOneFrameOnlyMoveTheSelection)
+{
+    frame({MENU_DOWN, MENU_CONFIRM});
+    EXPECT_EQ(title->getMenu()->getSelectedText(), "controls");
+    EXPECT_EQ(stack(), "outgame_menu");
+}
+
+TEST_F(Screens, QuitAndEscapeOnTheTitleEndTheProgram)
+{
+    for (int i = 0; i < 4; ++i)
+        frame({MENU_DOWN});
+    ASSERT_EQ(title->getMenu()->getSelectedText(), "quit");
+    frame({MENU_CONFIRM});
+    EXPECT_FALSE(fixture.application.isRunning());
+
+    fixture.application.keepRunning();
+    frame({MENU_ESCAPE});
+    EXPECT_FALSE(fixture.application.isRunning());
+}
+
+TEST_F(Screens, PlayScrollsAndEscapePausesIt)
+{
+    frame({MENU_CONFIRM});
+    ASSERT_EQ(stack(), "play");
+    World* world = ingame->getWorld();
+    EXPECT_EQ(world->scrollSpeed, 100.0f);
+    const float before = world->getPlayerPosition().z();
+    frame();
+    EXPECT_LT(world->getPlayerPosition().z(), before);
+
+    frame({MENU_ESCAPE});
+    EXPECT_EQ(stack(), "play ingame_menu");
+    EXPECT_EQ(world->sceneGroup->getNodeMask(), 0u);
+    const float paused = world->getPlayerPosition().z();
+    frame();
+    EXPECT_EQ(world->getPlayerPosition().z(), paused);  // the game stands still
+
+    frame({MENU_ESCAPE});
+    EXPECT_EQ(stack(), "play");
+    EXPECT_EQ(world->sceneGroup->getNodeMask(), 1u);
+}
+
+TEST_F(Screens, PauseKeysTakeEscapeThenDownThenUpThenConfirm)
+{
+    frame({MENU_CONFIRM});
+    frame({MENU_ESCAPE});
+    ASSERT_EQ(stack(), "play ingame_menu");
+    frame({MENU_DOWN, MENU_UP, MENU_CONFIRM});
+    EXPECT_EQ(pause->getMenu()->getSelectedText(), "controls");
+    frame({MENU_UP, MENU_CONFIRM});
+    EXPECT_EQ(pause->getMenu()->getSelectedText(), "resume game");
+    EXPECT_EQ(stack(), "play ingame_menu");
+    frame({MENU_ESCAPE, MENU_DOWN});
+    EXPECT_EQ(stack(), "play");
+}
+
+TEST_F(Screens, ReturnToTitleLeavesTheTitleAsTheOnlyScreen)
+{
+    for (int game = 0; game < 2; ++game) {
+        frame({MENU_CONFIRM});
+        frame({MENU_ESCAPE});
+        for (int i = 0; i < 4; ++i)
+            frame({MENU_DOWN});
+        ASSERT_EQ(pause->getMenu()->getSelectedText(), "return to title");
+        frame({MENU_CONFIRM});
+        EXPECT_EQ(stack(), "outgame_menu") << "game " << game;
+        EXPECT_EQ(ingame->getWorld()->currentLevel, ingame->getWorld()->getTitleLevel());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "app/random.h"
+#include "world/fade.h"
+#include "world_fixture.h"
+
+namespace {
+
+// A game over the real level files of the run folder.
+class GameFlow : public testing::Test {
+protected:
+    GameFlow() : fixture(WorldFixture::Data::runFolder), world(*fixture.world)
+    {
+        fixture.loadEverything();
+        seedRandom(7);
+    }
+
+    // Puts the player just beyond the end of the current level's rail.
+    void passTheEnd()
+    {
+        const double end = world.currentLevel->getPosition().z() + world.currentLevel->railEnd().z();
+        world.holder->setPosition(osg::Vec3d(0, 0, end - 0.01));
+    }
+
+    static int stageOf(const Level* level) { return level->getName()[6] - '0'; }
+
+    WorldFixture fixture;
+    World& world;
+};
+
+TEST_F(GameFlow, AGameStartsOnStageOneWithStageTwoAtItsEnd)
+{
+    world.startGame();
+    ASSERT_NE(world.currentLevel, nullptr);
+    ASSERT_NE(world.nextLevel, nullptr);
+    EXPECT_EQ(stageOf(world.currentLevel), 1);
+    EXPECT_EQ(stageOf(world.nextLevel), 2);
+    EXPECT_EQ(world.currentLevel->getNodeMask(), 1u);
+    EXPECT_EQ(world.getTitleLevel()->getNodeMask(), 0u);
+    EXPECT_EQ(osg::Vec3f(world.nextLevel->getPosition()), world.currentLevel->railEnd());
+    EXPECT_EQ(world.viewer->getCamera()->getClearColor(), world.currentLevel->clearColour);
+}
+
+TEST_F(GameFlow, SpeedFactorRisesToTheTargetAndFallsToTheCap)
+{
+    world.startGame();
+    world.targetSpeed = 1.5f;
+    world.update(0.125f);
+    world.update(0.125f);
+    EXPECT_FLOAT_EQ(world.speedFactor, 1.5f);
+    world.update(0.125f);
+    EXPECT_FLOAT_EQ(world.speedFactor, 1.5f);  // never beyond the target
+
+    world.currentLevel->speedCap = 1.0f;  // as a stage-6 level would hold it
+    world.update(0.125f);
+    EXPECT_FLOAT_EQ(world.speedFactor, 1.25f);
+    EXPECT_FLOAT_EQ(world.getDifficulty(), 1.0f);
+    world.update(0.25f);
+    EXPECT_FLOAT_EQ(world.speedFactor, 1.0f);
+    world.currentLevel->speedCap = Level::kDefaultSpeedCap;
+}
+
+TEST_F(GameFlow, IncreaseSpeedStopsAtFour)
+{
+    const struct {
+        float before, after;
+    } cases[] = {{3.9f, 4.0f}, {2.0f, 2.086f}, {4.0f, 4.0f}};
+    for (const auto& c : cases) {
+        world.targetSpeed = c.before;
+        world.increaseSpeed();
+        EXPECT_FLOAT_EQ(world.targetSpeed, c.after) << c.before;
+    }
+}
+
+TEST_F(GameFlow, ALevelChainsOnlyOnceThePlayerIsStrictlyBeyondItsEnd)
+{
+    world.startGame();
+    Level* first = world.currentLevel;
+    Level* second = world.nextLevel;
+    const double end = first->getPosition().z() + first->railEnd().z();
+    world.holder->setPosition(osg::Vec3d(0, 0, end));
+    world.update(0.0f);
+    EXPECT_EQ(world.currentLevel, first);
+
+    passTheEnd();
+    world.update(0.0f);
+    EXPECT_EQ(world.previousLevel, first);
+    EXPECT_EQ(world.currentLevel, second);
+    EXPECT_EQ(stageOf(world.nextLevel), 3);
+    EXPECT_EQ(osg::Vec3f(world.nextLevel->getPosition()),
+              osg::Vec3f(second->getPosition()) + second->railEnd());
+}
+
+TEST_F(GameFlow, TheBossLevelEndsOnlyThroughItsFadeThenStageOneFollowsAtThePlayer)
+{
+    world.startGame();
+    for (int chained = 0; chained < 6; ++chained) {
+        passTheEnd();
+        world.update(0.0f);
+    }
+    ASSERT_EQ(stageOf(world.currentLevel), 7);
+    ASSERT_TRUE(world.currentLevel->boss);
+    Level* boss = world.currentLevel;
+    EXPECT_EQ(world.nextLevel->getNodeMask(), 0u);  // not placed behind a boss
+
+    world.holder->setPosition(osg::Vec3d(0, 0, -1.0e6));
+    world.update(0.0f);
+    EXPECT_EQ(world.currentLevel, boss);  // however far the player flies
+
+    boss->onBossKilled();
+    world.update(0.3f);
+    EXPECT_EQ(world.currentLevel, boss);
+    world.update(0.25f);  // the fade is now opaque and holding
+    EXPECT_EQ(stageOf(world.currentLevel), 1);
+    EXPECT_EQ(boss->getNodeMask(), 0u);
+    EXPECT_EQ(world.currentLevel->getPosition(), world.holder->getPosition());
+    EXPECT_EQ(stageOf(world.nextLevel), 2);
+    EXPECT_EQ(world.nextLevel->getNodeMask(), 1u);
+}
+
+TEST_F(GameFlow, TheTitleFlightLoopsBackDuringTheFadesHold)
+{
+    world.startMenu();
+    EXPECT_EQ(world.currentLevel, world.getTitleLevel());
+    world.holder->setPosition(osg::Vec3d(0, 0, -2900.5));
+    world.updateMenu(0.01f);
+    EXPECT_LT(world.getPlayerPosition().z(), -2900.0f);
+    for (int frame = 0; frame < 300 && !world.fade->isHoldPhase(); ++frame)
+        world.updateMenu(0.01f);
+    ASSERT_TRUE(world.fade->isHoldPhase());
+    world.updateMenu(0.01f);
+    EXPECT_GT(world.getPlayerPosition().z(), -1.0f);  // back at the start, scrolling on
+}
+
+TEST_F(GameFlow, StartingAgainStopsALevelTransition)
+{
+    world.startGame();
+    passTheEnd();
+    world.update(0.0f);
+    ASSERT_TRUE(world.clearColourTween.active);
+    world.startMenu();
+    EXPECT_FALSE(world.clearColourTween.active);
+    world.updateMenu(2.0f);
+    EXPECT_EQ(world.viewer->getCamera()->getClearColor(), world.getTitleLevel()->clearColour);
+}
+
+}  // namespace
