@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "world/collidable.h"
+#include "world/fade.h"
 #include "world/obj_scribe.h"
 #include "world/path.h"
 #include "world/record_io.h"
@@ -121,6 +122,19 @@ void Level::parseName(const std::string& file)
         speedCap = 2.5f;
     if (contains("2_"))
         speedCap = 3.5f;
+}
+
+bool Level::isFinished() const
+{
+    if (!boss)
+        return true;
+    return bossDead && world->fade->isHoldPhase();
+}
+
+void Level::onBossKilled()
+{
+    bossDead = true;
+    world->fade->startSequence(0.5f, 0.5f, 0.5f);
 }
 
 void Level::reset()

@@ -28,6 +28,11 @@ public:
     bool readObject(const std::string& typeName, std::istream& in);
     void parseName(const std::string& file);
 
+    // A boss level is over once its boss is dead, while the fade hides the screen.
+    bool isFinished() const;
+    // Starts the fade that carries the level chain past the boss level.
+    void onBossKilled();
+
     void reset();
     void deactivate();
     void update(float dt);

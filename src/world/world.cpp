@@ -11,6 +11,9 @@
 #include "app/random.h"
 #include "world/camera_rig.h"
 #include "world/collision.h"
+#include "world/fade.h"
+#include "world/flash_pool.h"
+#include "world/score.h"
 
 World::World(osgViewer::Viewer* viewer)
     : viewer(viewer), collision(new Collision), cameraRig(new CameraRig(viewer->getCamera()))
@@ -28,6 +31,9 @@ World::World(osgViewer::Viewer* viewer)
     else
         std::cout << "the root scene graph is not a group" << std::endl;
 
+    score = new Score(this);
+    flashes = new FlashPool(this);
+
     sceneGroup->getOrCreateStateSet();
 
     fog = new osg::Fog;
@@ -40,6 +46,8 @@ World::World(osgViewer::Viewer* viewer)
     addLights();
     outlineStateSet = createOutlineStateSet(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f), false);
     outlineStateSetRed = createOutlineStateSet(osg::Vec4(0.9f, 0.0f, 0.0f, 1.0f), true);
+
+    fade = new Fade(this);
 }
 
 void World::addLights()

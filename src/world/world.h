@@ -17,6 +17,9 @@
 
 class CameraRig;
 class Collision;
+class Fade;
+class FlashPool;
+class Score;
 
 // The game world of every game and of the title fly-through. Built once, never destroyed.
 class World {
@@ -51,6 +54,7 @@ public:
     Interpolator<osg::Vec4f> clearColourTween;
     Sound destroySound;
     Music music;
+    Fade* fade = nullptr;
     osg::ref_ptr<osg::Group> sceneGroup;
     osg::ref_ptr<osg::Group> overlayGroup;
     osgViewer::Viewer* viewer;
@@ -66,6 +70,8 @@ public:
     osg::ref_ptr<osg::StateSet> outlineStateSetRed;
     Collision* collision;
     CameraRig* cameraRig;
+    FlashPool* flashes = nullptr;
+    Score* score = nullptr;
     float scrollSpeed = 0.0f;
     osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};
 

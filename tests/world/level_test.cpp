@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level_fixture.h"
+#include "world/fade.h"
 #include "world/obj.h"
 #include "world/path.h"
 #include "world_fixture.h"
@@ -178,6 +179,40 @@ TEST(LevelTiming, TimeToReachAndScrollStep)
     world.scrollSpeed = 0.0f;
     EXPECT_TRUE(std::isinf(level->timeToReach({0, 0, -140})));
     EXPECT_FLOAT_EQ(level->timeToReach({0, 0, -40}), 0.0f);  // reached, not 0/0
+}
+
+TEST(LevelEnd, ABossLevelEndsBehindTheFadeOnceItsBossIsDead)
+{
+    WorldFixture fixture;
+    World& world = *fixture.world;
+    osg::ref_ptr<Level> bossLevel = new Level(&world);
+    bossLevel->parseName("level/7_2.bin");
+    osg::ref_ptr<Level> plainLevel = new Level(&world);
+    plainLevel->parseName("level/6_1.bin");
+    ASSERT_TRUE(bossLevel->boss);
+
+    EXPECT_FALSE(bossLevel->isFinished());
+    world.fade->startSequence(0.5f, 0.5f, 0.5f);
+    for (int frame = 0; frame < 5; ++frame)
+        world.fade->update(0.125f);
+    ASSERT_TRUE(world.fade->isHoldPhase());
+    EXPECT_FALSE(bossLevel->isFinished()) << "a hold without a dead boss";
+    EXPECT_TRUE(plainLevel->isFinished());
+
+    bossLevel->onBossKilled();
+    EXPECT_TRUE(bossLevel->bossDead);
+    for (int frame = 1; frame <= 32; ++frame) {
+        world.fade->update(0.125f);
+        const float t = frame * 0.125f;
+        EXPECT_EQ(bossLevel->isFinished(), t >= 0.5f && t < 1.0f) << t;
+        EXPECT_TRUE(plainLevel->isFinished()) << t;
+    }
+
+    bossLevel->onBossKilled();
+    for (int frame = 0; frame < 5; ++frame)
+        world.fade->update(0.125f);
+    bossLevel->reset();
+    EXPECT_FALSE(bossLevel->isFinished()) << "a reset brings the boss back";
 }
 
 }  // namespace

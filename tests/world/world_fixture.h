@@ -2,11 +2,13 @@
 
 #include <osgViewer/Viewer>
 
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "world/world.h"
 
 // A World over a viewer that is never realised, built in a temporary working folder so
-// level files can be laid out as the game expects them ("level/1_1.bin").
+// level files can be laid out as the game expects them ("level/1_1.bin"), with an empty
+// per-user folder of its own (no best score).
 class WorldFixture {
 public:
     enum class Data { none, runFolder };
@@ -21,6 +23,7 @@ public:
     void writeLevel(const std::string& fileName, const std::string& bytes) const;
 
     TempFolder folder;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", (folder.path() / "user").string()};
     osg::ref_ptr<osgViewer::Viewer> viewer;
     World* world;
 
