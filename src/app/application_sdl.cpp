@@ -11,13 +11,13 @@
 #include <iostream>
 
 #include "app/idle_state.h"
+#include "app/input_sdl.h"
+#include "app/options.h"
 #include "app/random.h"
 
 namespace {
 
 constexpr Uint32 kWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
-constexpr int kDefaultWidth = 800;
-constexpr int kDefaultHeight = 450;
 
 }  // namespace
 
@@ -47,9 +47,11 @@ void ApplicationSDL::startUp()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const int width = kDefaultWidth;
-    const int height = kDefaultHeight;
-    surface = SDL_SetVideoMode(width, height, 0, kWindowFlags);
+    // Lives for the whole run; the window's size and mode are the saved ones.
+    const Options& options = *new Options;
+    const auto [width, height] = options.getResolution();
+    const Uint32 flags = options.fullscreen ? kWindowFlags | SDL_FULLSCREEN : kWindowFlags;
+    surface = SDL_SetVideoMode(width, height, 0, flags);
     if (!surface) {
         std::cerr << "Unable to set " << width << "x" << height << " video: " << SDL_GetError()
                   << std::endl;
@@ -83,6 +85,7 @@ void ApplicationSDL::startUp()
     readOptions->setObjectCacheHint(osgDB::Options::CACHE_ALL);
     osgDB::Registry::instance()->setOptions(readOptions);
 
+    new InputSDL(window.get());
     new IdleState(this, "ingame");
     changeState("ingame");
 }
@@ -97,23 +100,12 @@ void ApplicationSDL::frameLoop()
         start = timer.tick();
         frameDelta = clampFrameDelta(frameDelta);
 
-        pumpWindowEvents();
+        Input::instance()->update();
         Fsm::update(frameDelta);
         viewer->frame();
         SDL_GL_SwapBuffers();
 
         end = timer.tick();
-    }
-}
-
-void ApplicationSDL::pumpWindowEvents()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            quit();
-        else if (event.type == SDL_VIDEORESIZE)
-            resize(event.resize.w, event.resize.h);
     }
 }
 

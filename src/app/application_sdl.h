@@ -15,7 +15,6 @@ public:
 private:
     void startUp();
     void frameLoop();
-    void pumpWindowEvents();
 
     osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> window;
     SDL_Surface* surface = nullptr;

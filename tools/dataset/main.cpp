@@ -7,7 +7,9 @@
 #include "hero_record.h"
 #include "images.h"
 #include "models.h"
+#include "music.h"
 #include "output.h"
+#include "sound_effects.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         writeFonts(paths);
         writeModels(paths);
         writeImages(paths);
+        writeSoundEffects(paths);
+        writeMusic(paths);
         writeHeroRecord(paths);
         writeActions(paths);
     } catch (const std::exception& e) {

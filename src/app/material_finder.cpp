@@ -1,0 +1,41 @@
+#include "app/material_finder.h"
+
+#include <osg/Geode>
+
+namespace {
+
+osg::Material* materialOf(osg::StateSet* stateSet)
+{
+    return dynamic_cast<osg::Material*>(stateSet->getAttribute(osg::StateAttribute::MATERIAL));
+}
+
+} // namespace
+
+MaterialFinder::MaterialFinder()
+    : osg::NodeVisitor(osg::NodeVisitor::TRAVERSE_ALL_CHILDREN)
+{
+}
+
+void MaterialFinder::apply(osg::Node& node)
+{
+    if (material_) {
+        return;
+    }
+    if (osg::StateSet* own = node.getStateSet()) {
+        if (osg::Material* material = materialOf(own)) {
+            material_ = material;
+            stateSet = own;
+        }
+        return;
+    }
+    if (osg::Geode* geode = node.asGeode(); geode && geode->getNumDrawables() > 0) {
+        osg::Drawable* first = geode->getDrawable(0);
+        osg::StateSet* drawableState = first ? first->getStateSet() : nullptr;
+        if (osg::Material* material = drawableState ? materialOf(drawableState) : nullptr) {
+            material_ = material;
+            stateSet = drawableState;
+            return;
+        }
+    }
+    traverse(node);
+}

@@ -1,0 +1,87 @@
+#include "world/collision_box.h"
+
+#include <iostream>
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include "app/bullet_conversions.h"
+#include "world/collidable.h"
+#include "world/collision.h"
+#include "world/response.h"
+#include "world/world_matrix.h"
+
+CollisionBox::CollisionBox(Collidable* owner, btCollisionShape* shape, unsigned short group, unsigned short mask)
+    : group(group), mask(mask), owner(owner), collision_(owner ? owner->collision : nullptr)
+{
+    setCollisionShape(shape);
+}
+
+CollisionBox::~CollisionBox()
+{
+    if (collision_)
+        collision_->remove(this);
+}
+
+void CollisionBox::reportMissingCollision()
+{
+    std::cout << "collisionbox : no collision in the collidable " << static_cast<const void*>(nullptr) << std::endl;
+}
+
+bool CollisionBox::activate(bool on)
+{
+    if (!collision_) {
+        if (!owner) {
+            std::cout << "collisionbox : activate,  no collidable " << on << std::endl;
+            return false;
+        }
+        if (!owner->collision) {
+            reportMissingCollision();
+            return false;
+        }
+        collision_ = owner->collision;
+    }
+
+    if (on) {
+        if (inWorld_)
+            return false;
+        collision_->add(this);
+        pendingRemove_ = false;
+        inWorld_ = true;
+        return true;
+    }
+    if (!inWorld_)
+        return false;
+    if (collision_->isUpdating())
+        pendingRemove_ = true;
+    else
+        collision_->remove(this);
+    inWorld_ = false;
+    return true;
+}
+
+void CollisionBox::collide(CollisionBox* other, btPersistentManifold* manifold)
+{
+    if (response)
+        response->collide(this, other, manifold);
+}
+
+void CollisionBox::updateTransform(const osg::Node* node)
+{
+    osg::Matrix matrix;
+    if (!visibleWorldMatrix(node, matrix)) {
+        activate(false);
+        return;
+    }
+    Placement placement;
+    if (decomposePlacement(matrix, placement))
+        place(placement, osg::Vec3f(1.0f, 1.0f, 1.0f));
+}
+
+void CollisionBox::place(const Placement& node, const osg::Vec3f& offsetScale)
+{
+    const osg::Vec3f scaledOffset(offsetScale.x() * offset.x(), offsetScale.y() * offset.y(),
+                                  offsetScale.z() * offset.z());
+    // The box turns in the node's frame: its own rotation first, then the node's.
+    setWorldTransform(toBtTransform(rotation * node.rotation, node.translation + node.rotation * scaledOffset));
+    getCollisionShape()->setLocalScaling(btVector3(node.scale.x(), node.scale.y(), node.scale.z()));
+}
