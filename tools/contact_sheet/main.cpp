@@ -111,7 +111,7 @@ osg::ref_ptr<osg::Camera> cellCamera(osg::Node* model, const Cell& cell, int ord
     osg::ref_ptr<osg::LightSource> light = new osg::LightSource;
     light->setReferenceFrame(osg::LightSource::ABSOLUTE_RF);
     light->getLight()->setLightNum(0);
-    light->getLight()->setPosition(osg::Vec4(0.4f, 0.7f, 1, 0));
+    light->getLight()->setPosition(osg::Vec4(0.3f, 0.35f, 1, 0));
     light->getLight()->setAmbient(osg::Vec4(0.35f, 0.35f, 0.35f, 1));
     light->getLight()->setDiffuse(osg::Vec4(0.9f, 0.9f, 0.9f, 1));
     light->setStateSetModes(*camera->getOrCreateStateSet(), osg::StateAttribute::ON);
@@ -151,7 +151,8 @@ osg::ref_ptr<osg::GraphicsContext> offscreenContext(int width, int height)
     traits->setUndefinedScreenDetailsToDefaultScreen();
     traits->width = width;
     traits->height = height;
-    traits->red = traits->green = traits->blue = traits->alpha = 8;
+    // No alpha channel: Mesa's software pbuffer with one does not match the screen's visual.
+    traits->red = traits->green = traits->blue = 8;
     traits->depth = 24;
     traits->doubleBuffer = false;
     traits->pbuffer = true;
@@ -207,8 +208,10 @@ int main(int argc, char** argv)
         const Cell cell{models[i].first, column * cellSize,
                         height - (row + 1) * (cellSize + labelHeight)};
         root->addChild(cellCamera(models[i].second, cell, static_cast<int>(i)));
-        std::string name = models[i].first.substr(models[i].first.rfind('/') + 1);
-        texts->addDrawable(label(name, cell.x + cellSize / 2.0f, cell.y + 18, 14));
+        const std::string name = models[i].first.substr(models[i].first.rfind('/') + 1);
+        // Long names shrink to fit their cell.
+        const float nameSize = std::min(14.0f, (cellSize - 8) / (0.6f * name.size()));
+        texts->addDrawable(label(name, cell.x + cellSize / 2.0f, cell.y + 18, nameSize));
         texts->addDrawable(label(sizeText(models[i].second), cell.x + cellSize / 2.0f, cell.y + 4, 11));
         std::cout << models[i].first << ' ' << cell.x << ' ' << cell.y << ' ' << cellSize << ' '
                   << cellSize + labelHeight << '\n';
