@@ -17,6 +17,7 @@
 #include <osgViewer/Viewer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
