@@ -8,9 +8,11 @@
 #include <osg/Material>
 #include <osg/PolygonMode>
 
+#include "hero/hero.h"
 #include "world/collision.h"
 
-World::World(osgViewer::Viewer* viewer) : viewer(viewer), collision(new Collision)
+World::World(osgViewer::Viewer* viewer)
+    : viewer(viewer), collision(new Collision), hero(new hero::Hero)
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;

@@ -16,6 +16,9 @@
 #include "world/level.h"
 
 class Collision;
+namespace hero {
+class Hero;
+}
 
 // The game world of every game and of the title fly-through. Built once, never destroyed.
 class World {
@@ -59,6 +62,7 @@ public:
     osg::ref_ptr<osg::StateSet> outlineStateSet;
     osg::ref_ptr<osg::StateSet> outlineStateSetRed;
     Collision* collision;
+    hero::Hero* hero;
     float scrollSpeed = 0.0f;
     osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};
 
