@@ -9,6 +9,7 @@
 #include <osg/PolygonMode>
 
 #include "app/random.h"
+#include "hero/hero.h"
 #include "world/camera_rig.h"
 #include "world/collision.h"
 #include "world/fade.h"
@@ -16,7 +17,10 @@
 #include "world/score.h"
 
 World::World(osgViewer::Viewer* viewer)
-    : viewer(viewer), collision(new Collision), cameraRig(new CameraRig(viewer->getCamera()))
+    : viewer(viewer),
+      collision(new Collision),
+      hero(new hero::Hero),
+      cameraRig(new CameraRig(viewer->getCamera()))
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;

@@ -20,6 +20,9 @@ class Collision;
 class Fade;
 class FlashPool;
 class Score;
+namespace hero {
+class Hero;
+}
 
 // The game world of every game and of the title fly-through. Built once, never destroyed.
 class World {
@@ -69,6 +72,7 @@ public:
     osg::ref_ptr<osg::StateSet> outlineStateSet;
     osg::ref_ptr<osg::StateSet> outlineStateSetRed;
     Collision* collision;
+    hero::Hero* hero;
     CameraRig* cameraRig;
     FlashPool* flashes = nullptr;
     Score* score = nullptr;

@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "support/game_run.h"
-#include "support/x_display.h"
+#include "support/game_window.h"
 
 TEST(QuelonBinary, OpensItsWindowAndEndsCleanlyWhenClosed)
 {
-    XDisplay x;
-    ASSERT_TRUE(x.isOpen()) << "no X display";
-    GameRun game;
-    const Window window = x.waitForWindow("Quelon", 60);
-    ASSERT_NE(window, 0u) << game.errors();
-    ASSERT_TRUE(x.waitUntilDrawn(window, 30));
-    x.saveScreenshot(window, "startup");
+    GameWindow session;
+    ASSERT_TRUE(session.x.isOpen()) << "no X display";
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(session.x.waitUntilDrawn(session.window, 30));
+    session.x.saveScreenshot(session.window, "startup");
 
-    x.requestClose(window);
-    EXPECT_EQ(game.process().waitForExit(30), 0);
-    EXPECT_EQ(game.errors(), "");
+    session.x.requestClose(session.window);
+    EXPECT_EQ(session.game.process().waitForExit(30), 0);
+    EXPECT_EQ(session.game.errors(), "");
 }
 
 TEST(QuelonBinary, ReportsSdlThatCannotStart)

@@ -2,8 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "support/game_run.h"
-#include "support/x_display.h"
+#include "support/game_window.h"
 
 namespace {
 
@@ -21,31 +20,26 @@ bool hasLightPixel(const osg::Image& image, float left, float right, float botto
 
 TEST(LoadingScreen, ShowsPleaseWaitOnBlack)
 {
-    XDisplay x;
-    ASSERT_TRUE(x.isOpen());
-    GameRun game;
-    const Window window = x.waitForWindow("Quelon", 60);
-    ASSERT_NE(window, 0u) << game.errors();
-    ASSERT_TRUE(x.waitUntilDrawn(window, 30));
-    osg::ref_ptr<osg::Image> shot = x.capture(window);
-    x.saveScreenshot(window, "loading");
+    GameWindow session;
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    XDisplay& x = session.x;
+    ASSERT_TRUE(x.waitUntilDrawn(session.window, 30));
+    osg::ref_ptr<osg::Image> shot = x.capture(session.window);
+    x.saveScreenshot(session.window, "loading");
     ASSERT_TRUE(shot);
     // "please wait" ends at 0.55 of the width, on the middle line; the rest is black.
     EXPECT_TRUE(hasLightPixel(*shot, 0.35f, 0.55f, 0.48f, 0.56f));
     EXPECT_FALSE(hasLightPixel(*shot, 0.0f, 0.3f, 0.0f, 0.3f));
-    x.requestClose(window);
-    EXPECT_EQ(game.process().waitForExit(30), 0);
+    x.requestClose(session.window);
+    EXPECT_EQ(session.game.process().waitForExit(30), 0);
 }
 
 TEST(LoadingScreen, EscapeQuits)
 {
-    XDisplay x;
-    ASSERT_TRUE(x.isOpen());
-    GameRun game;
-    const Window window = x.waitForWindow("Quelon", 60);
-    ASSERT_NE(window, 0u) << game.errors();
-    x.pressKey(window, XK_Escape);
-    EXPECT_EQ(game.process().waitForExit(30), 0);
+    GameWindow session;
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    session.x.pressKey(session.window, XK_Escape);
+    EXPECT_EQ(session.game.process().waitForExit(30), 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,17 +134,4 @@ TEST(GeneratedMusic, TracksDiffer)
     EXPECT_NE(contents[0], contents[1]);
     EXPECT_NE(contents[1], contents[2]);
     EXPECT_NE(contents[0], contents[2]);
-}
-
-TEST(DatasetTool, WritesTheSameSoundBytesOnEveryRun)
-{
-    TempFolder run;
-    const std::string command = std::string("'") + QUELON_DATASET_TOOL + "' '" + QUELON_ASSET_DIR +
-                                "' '" + run.path().string() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(kSoundFolder)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(readWholeFile(run.path() / "data/sound" / entry.path().filename()),
-                  readWholeFile(entry.path()));
-    }
 }

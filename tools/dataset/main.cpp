@@ -2,7 +2,11 @@
 #include <exception>
 #include <iostream>
 
+#include "actions.h"
 #include "fonts.h"
+#include "hero_record.h"
+#include "images.h"
+#include "models.h"
 #include "music.h"
 #include "output.h"
 #include "sound_effects.h"
@@ -16,8 +20,12 @@ int main(int argc, char** argv)
     const DatasetPaths paths{argv[1], argv[2]};
     try {
         writeFonts(paths);
+        writeModels(paths);
+        writeImages(paths);
         writeSoundEffects(paths);
         writeMusic(paths);
+        writeHeroRecord(paths);
+        writeActions(paths);
     } catch (const std::exception& e) {
         std::cerr << "quelon-dataset : " << e.what() << std::endl;
         return 1;
