@@ -233,23 +233,28 @@ void World::useClearColour(const osg::Vec4f& colour)
     sceneGroup->getOrCreateStateSet()->setAttributeAndModes(fog, osg::StateAttribute::ON);
 }
 
-void World::startGame()
+void World::beginFlight(float speed)
 {
-    score->reset();
     flashes->stopAll();
     // Until the ship rides the holder, the camera rides the holder itself.
     cameraRig->node = holder;
     cameraRig->apply();
 
     holder->setPosition(osg::Vec3d(0, 0, 0));
-    scrollSpeed = 100.0f;
+    scrollSpeed = speed;
     speedFactor = 1.0f;
     targetSpeed = 1.0f;
     fade->fadeIn();
 
     hideAllLevels();
-    stageIndex = 1;
     previousLevel = nullptr;
+    stageIndex = 1;
+}
+
+void World::startGame()
+{
+    score->reset();
+    beginFlight(100.0f);
     currentLevel = randomLevel(0);
     startLevel(currentLevel, osg::Vec3d(0, 0, 0));
     titleLevel->deactivate();
@@ -264,20 +269,8 @@ void World::startGame()
 
 void World::startMenu()
 {
-    flashes->stopAll();
-    cameraRig->node = holder;
-    cameraRig->apply();
-
-    holder->setPosition(osg::Vec3d(0, 0, 0));
-    scrollSpeed = 50.0f;
-    speedFactor = 1.0f;
-    targetSpeed = 1.0f;
-    fade->fadeIn();
-
-    hideAllLevels();
+    beginFlight(50.0f);
     currentLevel = titleLevel.get();
-    previousLevel = nullptr;
-    stageIndex = 1;
     startLevel(titleLevel.get(), osg::Vec3d(0, 0, 0));
     nextLevel = nullptr;
 

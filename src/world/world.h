@@ -80,6 +80,8 @@ public:
     osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};
 
 private:
+    // What a game and the title flight share at their start.
+    void beginFlight(float speed);
     void hideAllLevels();
     // Shows the level, places it and resets it.
     static void startLevel(Level* level, const osg::Vec3d& position);

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/input.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 // What a screen needs around it: the application (to be told to quit), the input singleton
@@ -24,6 +25,8 @@ public:
     void releaseAll();
 
     TempFolder folder;
+    // The per-user folder (best score, options) lies in the temporary folder too.
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", (folder.path() / "user").string()};
     Recorder application;
     Input input;
     osg::ref_ptr<osgViewer::Viewer> viewer;

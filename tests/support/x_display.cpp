@@ -33,7 +33,15 @@ bool propertyEquals(Display* display, Window window, Atom property, const std::s
 
 }  // namespace
 
-XDisplay::XDisplay() : display_(XOpenDisplay(nullptr)) {}
+XDisplay::XDisplay()
+{
+    // A busy Xvfb refuses connections for a moment (EAGAIN): try for a while.
+    for (int attempt = 0; attempt < 200 && !display_; ++attempt) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            sleepSeconds(0.05);
+    }
+}
 
 XDisplay::~XDisplay()
 {
