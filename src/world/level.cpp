@@ -3,6 +3,15 @@
 #include <iostream>
 #include <limits>
 
+#include "enemies/delaster.h"
+#include "enemies/evader.h"
+#include "enemies/firecracker.h"
+#include "enemies/fish.h"
+#include "enemies/marower.h"
+#include "enemies/mine.h"
+#include "enemies/resla.h"
+#include "enemies/shinpuu.h"
+#include "enemies/wave.h"
 #include "world/collidable.h"
 #include "world/fade.h"
 #include "world/obj_scribe.h"
@@ -89,8 +98,27 @@ void Level::reportDamage(const std::string& problem)
 
 Obj* Level::createObject(const std::string& typeName)
 {
+    const osg::Matrixd identity;
     if (typeName == "simple")
         return new ObjScribe;
+    if (typeName == "Shinpuu")
+        return new Shinpuu(this, identity);
+    if (typeName == "Resla")
+        return new Resla(this, identity);
+    if (typeName == "Marower")
+        return new Marower(this, identity);
+    if (typeName == "Firecracker")
+        return new Firecracker(this, identity);
+    if (typeName == "Delaster")
+        return new Delaster(this, identity);
+    if (typeName == "Evader")
+        return new Evader(this, identity);
+    if (typeName == "Mine")
+        return new Mine(this, identity);
+    if (typeName == "Wave")
+        return new Wave(this, identity);
+    if (typeName == "Fish")
+        return new Fish(this, identity);
     return nullptr;
 }
 
@@ -149,9 +177,14 @@ void Level::reset()
 
 void Level::deactivate()
 {
-    for (Obj* obj : objects)
+    for (Obj* obj : objects) {
         if (auto* collidable = dynamic_cast<Collidable*>(obj))
             collidable->disableBoxes();
+        if (auto* wave = dynamic_cast<Wave*>(obj))
+            wave->removeEnemiesFromScene();
+        else if (auto* enemy = dynamic_cast<Enemy*>(obj))
+            enemy->removeFromScene();
+    }
 }
 
 void Level::update(float dt)

@@ -1,0 +1,30 @@
+#include "enemies/enemy_response.h"
+
+#include <iostream>
+
+#include "enemies/enemy.h"
+#include "world/collision_box.h"
+
+namespace {
+
+constexpr int kLaserHit = 0;
+
+}  // namespace
+
+void EnemyResponse::onCollide(CollisionBox* own, CollisionBox* other)
+{
+    auto* enemy = dynamic_cast<Enemy*>(own->owner);
+    if (!enemy)
+        return;
+    enemy->aimedAt = other->group == Enemy::kLockOnGroup;
+    if (!other->owner) {
+        std::cout << "enemy.h : no collidable for hit2 collision box" << std::endl;
+        return;
+    }
+    const std::string type = other->owner->getType();
+    if (type == "laser") {
+        enemy->hit(kLaserHit, other->owner->damage);
+        if (enemy->getState() == kEnemyExploded)
+            enemy->killedByMissile = false;
+    }
+}

@@ -1,0 +1,76 @@
+#include "enemies/fish.h"
+
+#include <osg/Math>
+
+#include "enemies/fish_coming.h"
+#include "world/level.h"
+#include "world/world.h"
+
+namespace {
+
+// Numbers the boxes of every Fish of the run.
+int boxCounter = 0;
+
+}  // namespace
+
+Fish::Fish(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
+{
+    buildKind("data/a.osga/fish.ive", osg::Vec3f(4.0f, 2.5f, 7.0f), osg::Vec3f(0.0f, 0.0f, 4.5f),
+              "shinpuu_main" + std::to_string(boxCounter++), true);
+    setComingBehavior(new FishComing);
+    turnSpeed = osg::PIf / 8.0f;
+    speed = 30.0f;
+    damage = 20;
+    scoreValue = 50;
+}
+
+Obj* Fish::clone()
+{
+    return new Fish(level, getMatrix());
+}
+
+void Fish::reset()
+{
+    resetFlight(kHitPoints);
+    resetGuns();
+}
+
+void Fish::update(float dt)
+{
+    if (!shouldAppear())
+        return;
+    if (state == kEnemyWaiting) {
+        comingBehavior->start(this);
+        setState(kEnemyComing);
+    } else if (state == kEnemyComing) {
+        comingBehavior->update(this, dt);
+    }
+    updateGuns(dt);
+    if (state == kEnemyComing || state == kEnemyAttacking || state == kEnemyLeaving)
+        checkPassed();
+    if (state != kEnemyExploded && state != kEnemyPassed)
+        updateBody(dt);
+}
+
+std::string Fish::getType()
+{
+    return "Fish";
+}
+
+float Fish::getSpeedFactor()
+{
+    return static_cast<float>(1.0 + (static_cast<double>(world->getDifficulty()) - 1.0) / 2.5);
+}
+
+void Fish::setComing(int type)
+{
+    coming = type;
+}
+
+bool Fish::shouldAppear()
+{
+    if (state == kEnemyExploded || state == kEnemyPassed)
+        return true;
+    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
+    return !(level->timeToReach(point) - kLeadSeconds > 0.0f);
+}

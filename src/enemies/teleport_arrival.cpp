@@ -1,0 +1,26 @@
+#include "enemies/teleport_arrival.h"
+
+#include <osg/Math>
+
+#include "enemies/enemy.h"
+#include "enemies/teleport_fade.h"
+
+void TeleportArrival::start(Enemy* enemy)
+{
+    enemy->setVisible(true);
+    fade.start(0.0f, 1.0f, kFadeSeconds / enemy->getSpeedFactor(), Interpolator<float>::kSmooth);
+    beginTeleportFade(enemy, fade.current);
+    enemy->attach();
+    enemy->enableBoxes();
+    enemy->headingNode->setAttitude(osg::Quat(osg::PI, osg::Vec3d(0.0, 1.0, 0.0)));
+}
+
+void TeleportArrival::update(Enemy* enemy, float dt)
+{
+    updateTeleportFade(enemy, fade, dt);
+}
+
+bool TeleportArrival::isDone()
+{
+    return fade.finished;
+}
