@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <btBulletCollisionCommon.h>
+#include <osg/ref_ptr>
+
+#include "../world/world_fixture.h"
+#include "world/collidable.h"
+#include "world/collision_box.h"
+#include "world/level.h"
+
+class Enemy;
+
+// A shown level in a world whose collision world is built, the player at the origin flying at
+// 100 units a second, and the ship's nodes riding the holder.
+class EnemyFixture {
+public:
+    explicit EnemyFixture(WorldFixture::Data data = WorldFixture::Data::none);
+
+    // Adds the enemy to the level as the level factory would, already reset.
+    template <class Kind>
+    Kind* place(const osg::Vec3f& position)
+    {
+        auto* enemy = new Kind(level.get(), osg::Matrixd::translate(position));
+        level->addChild(enemy);
+        enemy->reset();
+        return enemy;
+    }
+    // Moves the player holder (and the ship with it) to z.
+    void movePlayerTo(float z) const;
+    // The speed factor that gives this difficulty (the level's cap is 4).
+    void setDifficulty(float difficulty) const;
+    // Runs the enemy's update for seconds in steps of dt.
+    static void run(Enemy* enemy, float seconds, float dt = 0.01f);
+
+    WorldFixture world;
+    osg::ref_ptr<Level> level;
+};
+
+// A box of the ship's side that can touch an enemy's box: a laser shot, a missile, the lock-on
+// box. It introduces itself by the type it is given.
+class ShipSideBox : public Collidable {
+public:
+    ShipSideBox(Collision* manager, const std::string& type, unsigned short group, int damage);
+
+    std::string getType() const override { return type_; }
+
+    btBoxShape shape{btVector3(1, 1, 1)};
+    CollisionBox* box;
+
+private:
+    std::string type_;
+};

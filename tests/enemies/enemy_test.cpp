@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "enemies/delaster.h"
+#include "enemies/enemy_response.h"
+#include "enemies/teleport_arrival.h"
+#include "../world/level_fixture.h"
+#include "enemy_fixture.h"
+#include "world/collision.h"
+#include "world/flash_pool.h"
+#include "world/score.h"
+#include "world/world.h"
+#include "world/world_matrix.h"
+
+namespace {
+
+osg::Vec3f worldPosition(const osg::Node* node)
+{
+    osg::Matrix matrix;
+    EXPECT_TRUE(visibleWorldMatrix(node, matrix));
+    return osg::Vec3f(matrix.getTrans());
+}
+
+bool anyBoxInWorld(const Enemy* enemy)
+{
+    for (const CollisionBox* box : enemy->getBoxes())
+        if (box->isInWorld())
+            return true;
+    return false;
+}
+
+int activeFlashes(World* world)
+{
+    int active = 0;
+    for (const auto& flash : world->flashes->getFlashes())
+        active += flash->getPhase() != Flash::kIdle ? 1 : 0;
+    return active;
+}
+
+class EnemyTest : public testing::Test {
+protected:
+    // A Delaster in play: arrived, boxes on.
+    Delaster* enemyInPlay(const osg::Vec3f& position = {0, 0, -300})
+    {
+        Delaster* enemy = fixture.place<Delaster>(position);
+        enemy->setVisible(true);
+        enemy->enableBoxes();
+        enemy->setState(kEnemyAttacking);
+        return enemy;
+    }
+
+    Score& score() const { return *fixture.world.world->score; }
+
+    EnemyFixture fixture;
+};
+
+TEST_F(EnemyTest, LocksNeededCoverWhatPendingMissilesLeave)
+{
+    struct Case {
+        int hitPoints, pending, perLock, locks;
+        bool lockable;
+    };
+    const Case cases[] = {
+        {40, 0, 20, 2, true},  {45, 0, 20, 3, true},  {20, 0, 20, 1, true}, {40, 40, 20, 0, false},
+        {40, 55, 20, 0, false}, {45, 20, 20, 2, true}, {1, 0, 35, 1, true},
+    };
+    Delaster* enemy = enemyInPlay();
+    for (const Case& c : cases) {
+        enemy->hitPoints = c.hitPoints;
+        enemy->pendingDamage = 0;
+        enemy->addPendingDamage(c.pending);
+        EXPECT_EQ(enemy->locksNeeded(c.perLock), c.locks) << c.hitPoints << " hp, " << c.pending << " pending";
+        EXPECT_EQ(enemy->isLockable(), c.lockable) << c.hitPoints << " hp, " << c.pending << " pending";
+    }
+}
+
+TEST_F(EnemyTest, HitsAfterTheEndChangeNothing)
+{
+    for (const short end : {kEnemyExploded, kEnemyPassed}) {
+        Delaster* enemy = enemyInPlay();
+        enemy->setState(end);
+        enemy->hit(0, 100);
+        EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints);
+        EXPECT_EQ(enemy->getState(), end);
+    }
+    EXPECT_EQ(score().hits, 0);
+    EXPECT_EQ(score().points, 0);
+    EXPECT_EQ(score().kills, 0);
+}
+
+TEST_F(EnemyTest, AnExactKillScoresOnceAndFreesTheBoxes)
+{
+    Delaster* enemy = enemyInPlay();
+    ASSERT_TRUE(anyBoxInWorld(enemy));
+    enemy->hit(0, 5);
+    EXPECT_EQ(enemy->getState(), kEnemyAttacking);
+    enemy->hit(0, Delaster::kHitPoints - 5);
+    EXPECT_EQ(enemy->getState(), kEnemyExploded);
+    EXPECT_EQ(score().points, 50);
+    EXPECT_EQ(score().kills, 1);
+    EXPECT_EQ(score().hits, 2);
+    EXPECT_FALSE(anyBoxInWorld(enemy));
+    EXPECT_EQ(enemy->getNodeMask(), 0u);
+    EXPECT_EQ(activeFlashes(fixture.world.world), 1);
+    EXPECT_FLOAT_EQ(enemy->deathPosition.z(), -300.0f);
+    enemy->hit(0, 20);
+    EXPECT_EQ(score().points, 50);
+    EXPECT_EQ(score().kills, 1);
+}
+
+TEST_F(EnemyTest, AKillOutOfTheSceneStillScoresAndFreesTheBoxes)
+{
+    Delaster* enemy = enemyInPlay();
+    fixture.level->setNodeMask(0);
+    enemy->hit(0, 100);
+    EXPECT_EQ(enemy->getState(), kEnemyExploded);
+    EXPECT_EQ(score().points, 50);
+    EXPECT_FALSE(anyBoxInWorld(enemy));
+    // Nowhere to show it.
+    EXPECT_EQ(activeFlashes(fixture.world.world), 0);
+}
+
+TEST_F(EnemyTest, LasersHitAndTheLockOnBoxOnlyAims)
+{
+    Delaster* enemy = enemyInPlay();
+    Collision* collision = fixture.world.world->collision;
+    ShipSideBox laser(collision, "laser", 0x004, 15);
+    ShipSideBox lockOn(collision, "lock", Enemy::kLockOnGroup, 0);
+    CollisionBox* own = enemy->getBoxes().front();
+    EnemyResponse response;
+
+    response.onCollide(own, lockOn.box);
+    EXPECT_TRUE(enemy->aimedAt);
+    EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints);
+    response.onCollide(own, laser.box);
+    EXPECT_FALSE(enemy->aimedAt);
+    EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints - 15);
+    response.onCollide(own, laser.box);
+    EXPECT_EQ(enemy->getState(), kEnemyExploded);
+    EXPECT_FALSE(enemy->killedByMissile);
+
+    CollisionBox ownerless(nullptr, &laser.shape, 0x004, 0x008);
+    testing::internal::CaptureStdout();
+    response.onCollide(own, &ownerless);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "enemy.h : no collidable for hit2 collision box\n");
+}
+
+TEST_F(EnemyTest, AppearsSoThatItsArrivalEndsAsThePlayerReachesItsPoint)
+{
+    // 100 units nearer than the enemy lies the point it arrives at; flying 100 units at 60
+    // per second takes 1.67 s, which the player covers in 166.7 units at 100 per second.
+    Delaster* enemy = fixture.place<Delaster>({0, 0, -1000});
+    enemy->distance = 100;
+    fixture.movePlayerTo(-733.0f);
+    EXPECT_FALSE(enemy->shouldAppear());
+    fixture.movePlayerTo(-734.0f);
+    EXPECT_TRUE(enemy->shouldAppear());
+
+    enemy->setComing(8);
+    fixture.movePlayerTo(-899.0f);
+    EXPECT_FALSE(enemy->shouldAppear());
+    fixture.movePlayerTo(-900.0f);
+    EXPECT_TRUE(enemy->shouldAppear());
+
+    // Nothing runs before it appears.
+    fixture.movePlayerTo(-100.0f);
+    enemy->update(0.01f);
+    EXPECT_EQ(enemy->getState(), kEnemyWaiting);
+    EXPECT_EQ(enemy->getNodeMask(), 0u);
+}
+
+TEST_F(EnemyTest, PassedOnlyOnceMoreThanFiftyUnitsBehind)
+{
+    Delaster* enemy = enemyInPlay({0, 0, -1000});
+    fixture.movePlayerTo(-1050.0f);
+    enemy->checkPassed();
+    EXPECT_EQ(enemy->getState(), kEnemyAttacking);
+    fixture.movePlayerTo(-1050.001f);
+    enemy->checkPassed();
+    EXPECT_EQ(enemy->getState(), kEnemyPassed);
+    EXPECT_FALSE(anyBoxInWorld(enemy));
+}
+
+TEST_F(EnemyTest, AttachAndDetachKeepTheWorldPosition)
+{
+    fixture.level->setPosition(osg::Vec3d(0, 0, -500));
+    Delaster* enemy = fixture.place<Delaster>({10, 5, -300});
+    enemy->setVisible(true);
+    fixture.movePlayerTo(-200.0f);
+    const osg::Vec3f before = worldPosition(enemy->getBodyNode());
+    EXPECT_FLOAT_EQ(before.z(), -800.0f);
+
+    enemy->attach();
+    World* world = fixture.world.world;
+    EXPECT_EQ(enemy->getParent(0), world->holder.get());
+    EXPECT_EQ(enemy->getNumParents(), 1u);
+    EXPECT_LT((worldPosition(enemy->getBodyNode()) - before).length(), 1e-4f);
+
+    enemy->detach();
+    EXPECT_EQ(enemy->getParent(0), fixture.level.get());
+    EXPECT_EQ(enemy->getNumParents(), 1u);
+    EXPECT_LT((worldPosition(enemy->getBodyNode()) - before).length(), 1e-4f);
+
+    // Not in the holder: nothing to do.
+    enemy->detach();
+    EXPECT_EQ(enemy->getParent(0), fixture.level.get());
+}
+
+TEST_F(EnemyTest, RemovedFromTheSceneItGoesBackUnderItsLevelWithItsBoxesOff)
+{
+    // Coming 4, leaving 3, distance 100, one part, at z -300.
+    LevelBytes bytes;
+    bytes.int32(4).int32(3).int32(100).int32(1).fixedPose({0, 0, -300}, {1, 1, 1});
+    std::istringstream in(bytes.str());
+    fixture.level->readObject("Delaster", in);
+    ASSERT_EQ(fixture.level->getObjects().size(), 1u);
+    auto* enemy = dynamic_cast<Delaster*>(fixture.level->getObjects().front());
+    ASSERT_TRUE(enemy);
+    EXPECT_EQ(enemy->coming, 4);
+    EXPECT_EQ(enemy->leaving, 3);
+    fixture.level->reset();
+    fixture.movePlayerTo(-250.0f);
+    enemy->update(0.01f);
+    ASSERT_EQ(enemy->getState(), kEnemyComing);
+    ASSERT_EQ(enemy->getParent(0), fixture.world.world->holder.get());
+    ASSERT_TRUE(anyBoxInWorld(enemy));
+    fixture.level->deactivate();
+    EXPECT_EQ(enemy->getParent(0), fixture.level.get());
+    EXPECT_FALSE(anyBoxInWorld(enemy));
+}
+
+TEST_F(EnemyTest, SpeedsFollowTheDifficulty)
+{
+    Delaster* enemy = fixture.place<Delaster>({0, 0, -300});
+    fixture.setDifficulty(2.5f);
+    EXPECT_FLOAT_EQ(enemy->getSpeedFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(enemy->getSpeed(), 120.0f);
+    EXPECT_FLOAT_EQ(enemy->getTurnSpeed(), 2.0f * 0.39269909f);
+}
+
+TEST_F(EnemyTest, WithoutAMaterialFlashAndFadeDoNothing)
+{
+    // No data: the model does not load and leaves no material.
+    Delaster* enemy = enemyInPlay();
+    ASSERT_FALSE(enemy->getMaterial());
+    enemy->hit(0, 5);
+    enemy->fadeHitFlash(0.1f);
+    TeleportArrival arrival;
+    arrival.start(enemy);
+    arrival.update(enemy, 1.0f);
+    EXPECT_TRUE(arrival.isDone());
+}
+
+TEST(EnemyMaterials, AHitFlashesRedAndFadesBackWithinAQuarterSecond)
+{
+    EnemyFixture fixture(WorldFixture::Data::runFolder);
+    auto* enemy = fixture.place<Delaster>({0, 0, -300});
+    enemy->setVisible(true);
+    enemy->setState(kEnemyAttacking);
+    ASSERT_TRUE(enemy->getMaterial());
+    const osg::Vec4 own = enemy->getMaterial()->getDiffuse(osg::Material::FRONT);
+    enemy->hit(0, 1);
+    EXPECT_EQ(enemy->getMaterial()->getDiffuse(osg::Material::BACK), osg::Vec4(1, 0, 0, 1));
+    enemy->fadeHitFlash(0.01f);
+    EXPECT_NE(enemy->getMaterial()->getDiffuse(osg::Material::FRONT), own);
+    // Four colour units a second: no component is further than one from its own.
+    for (int i = 0; i < 25; ++i)
+        enemy->fadeHitFlash(0.01f);
+    EXPECT_EQ(enemy->getMaterial()->getDiffuse(osg::Material::FRONT), own);
+    // The model the reader's cache shares keeps its own colour.
+    enemy->reset();
+    EXPECT_EQ(enemy->getMaterial()->getDiffuse(osg::Material::FRONT), own);
+}
+
+}  // namespace
