@@ -5,6 +5,8 @@
 #include "enemies/laser_attack.h"
 #include "enemies/out_of_screen_coming.h"
 #include "enemies/out_of_screen_leaving.h"
+#include "hero/emitter.h"
+#include "hero/projectile_system.h"
 
 Delaster::Delaster(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
 {
@@ -15,6 +17,8 @@ Delaster::Delaster(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     setLeavingBehavior(new OutOfScreenLeaving);
     turnSpeed = osg::PIf / 8.0f;
     damage = 20;
+    addLaserGun(pitchNode.get(), 10, Emitter::horizontalLine, 4);
+    laserGun->power_ = 5;
     scoreValue = 50;
 }
 
@@ -31,7 +35,7 @@ void Delaster::reset()
 
 void Delaster::update(float dt)
 {
-    runLifeCycle(dt, laserGun);
+    runLifeCycle(dt);
 }
 
 std::string Delaster::getType()

@@ -22,7 +22,10 @@
 #include "enemies/out_of_screen_leaving.h"
 #include "enemies/teleport_arrival.h"
 #include "enemies/teleport_leaving.h"
+#include "hero/emitter.h"
 #include "hero/hero.h"
+#include "hero/laser_enemy_gun.h"
+#include "hero/missile_enemy_launcher.h"
 #include "world/collision_box.h"
 #include "world/flash_pool.h"
 #include "world/level.h"
@@ -184,7 +187,7 @@ osg::Node* Enemy::shipNode() const
     return world->hero ? world->hero->mainNode.get() : nullptr;
 }
 
-void Enemy::runLifeCycle(float dt, ProjectileSystem* gun)
+void Enemy::runLifeCycle(float dt)
 {
     if (!shouldAppear())
         return;
@@ -219,7 +222,7 @@ void Enemy::runLifeCycle(float dt, ProjectileSystem* gun)
     default:
         break;
     }
-    (void)gun;
+    updateGuns(dt);
     if (state == kEnemyAttacking || state == kEnemyLeaving)
         checkPassed();
     if (state == kEnemyExploded || state == kEnemyPassed)
@@ -234,23 +237,65 @@ void Enemy::updateBody(float dt)
     updateBoxes(getBodyNode());
 }
 
-void Enemy::updateGuns(float dt)
+void Enemy::addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount)
 {
-    (void)dt;
+    laserGun = new LaserEnemyGun(world, follow, poolSize);
+    laserGun->getEmitter()->formation_ = formation;
+    laserGun->getEmitter()->formationCount_ = formationCount;
 }
 
-void Enemy::resetGuns() {}
+void Enemy::addMissileLauncher(osg::Node* follow, int power)
+{
+    missileLauncher = new MissileEnemyLauncher(world, follow);
+    missileLauncher->getEmitter()->manual_ = true;
+    missileLauncher->power_ = power;
+}
 
-void Enemy::fireLaser() {}
+void Enemy::updateGuns(float dt)
+{
+    if (laserGun)
+        laserGun->update(dt);
+    if (missileLauncher)
+        missileLauncher->update(dt);
+}
 
-void Enemy::enableLaser() {}
+void Enemy::resetGuns()
+{
+    if (laserGun)
+        laserGun->reset();
+    if (missileLauncher) {
+        missileLauncher->reset();
+        closeMissileLauncher();
+    }
+}
+
+void Enemy::fireLaser()
+{
+    if (laserGun)
+        laserGun->getEmitter()->emit(nullptr);
+}
+
+void Enemy::enableLaser()
+{
+    if (laserGun)
+        laserGun->getEmitter()->enabled_ = true;
+}
 
 void Enemy::openMissileLauncher(float rate)
 {
-    (void)rate;
+    if (!missileLauncher)
+        return;
+    Emitter* emitter = missileLauncher->getEmitter();
+    emitter->manual_ = false;
+    emitter->enabled_ = true;
+    emitter->counter_.rate_ = rate;
 }
 
-void Enemy::closeMissileLauncher() {}
+void Enemy::closeMissileLauncher()
+{
+    if (missileLauncher)
+        missileLauncher->getEmitter()->enabled_ = false;
+}
 
 void Enemy::setState(short newState)
 {
@@ -388,6 +433,7 @@ void Enemy::takeOutOfPlay()
 {
     setVisible(false);
     disableBoxes();
+    closeMissileLauncher();
 }
 
 void Enemy::checkPassed()
@@ -402,6 +448,10 @@ void Enemy::removeFromScene()
 {
     detach();
     disableBoxes();
+    if (laserGun)
+        laserGun->reset();
+    if (missileLauncher)
+        missileLauncher->reset();
 }
 
 void Enemy::attach()

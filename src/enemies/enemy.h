@@ -174,8 +174,12 @@ protected:
     void addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
     // The reset the flying kinds share, short of their guns.
     void resetFlight(int freshHitPoints);
-    // The update the flying kinds share; gun may be null.
-    void runLifeCycle(float dt, ProjectileSystem* gun);
+    // The update the flying kinds share.
+    void runLifeCycle(float dt);
+    // A LaserEnemyGun on the followed node firing volleys of the formation.
+    void addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount);
+    // A MissileEnemyLauncher on the followed node, silent until an attack opens it.
+    void addMissileLauncher(osg::Node* follow, int power);
     // Flash, wobble and boxes following the body, while the enemy is in play.
     void updateBody(float dt);
     // The ship's node the attacks aim at; null while the ship has none.

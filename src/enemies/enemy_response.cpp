@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "enemies/enemy.h"
+#include "hero/proj.h"
 #include "world/collision_box.h"
 
 namespace {
 
 constexpr int kLaserHit = 0;
+constexpr int kMissileHit = 1;
 
 }  // namespace
 
@@ -22,7 +24,18 @@ void EnemyResponse::onCollide(CollisionBox* own, CollisionBox* other)
         return;
     }
     const std::string type = other->owner->getType();
-    if (type == "laser") {
+    if (type == "missile") {
+        // A missile locked on another target passes through.
+        auto* missile = dynamic_cast<Proj*>(other->owner);
+        if (!missile || missile->targetNode_ != enemy->getBodyNode())
+            return;
+        const int missileDamage = missile->damage;
+        enemy->pendingDamage -= missileDamage;
+        enemy->hit(kMissileHit, missileDamage);
+        missile->setActive(false);
+        if (enemy->getState() == kEnemyExploded)
+            enemy->killedByMissile = true;
+    } else if (type == "laser") {
         enemy->hit(kLaserHit, other->owner->damage);
         if (enemy->getState() == kEnemyExploded)
             enemy->killedByMissile = false;

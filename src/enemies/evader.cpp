@@ -5,6 +5,8 @@
 #include "enemies/evade_and_laser_attack.h"
 #include "enemies/out_of_screen_coming.h"
 #include "enemies/out_of_screen_leaving.h"
+#include "hero/emitter.h"
+#include "hero/projectile_system.h"
 
 Evader::Evader(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
 {
@@ -15,6 +17,8 @@ Evader::Evader(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     setLeavingBehavior(new OutOfScreenLeaving);
     turnSpeed = osg::PIf / 8.0f;
     damage = 20;
+    addLaserGun(pitchNode.get(), 20, Emitter::circle, 7);
+    laserGun->power_ = 5;
     scoreValue = 100;
 }
 
@@ -31,7 +35,7 @@ void Evader::reset()
 
 void Evader::update(float dt)
 {
-    runLifeCycle(dt, laserGun);
+    runLifeCycle(dt);
 }
 
 std::string Evader::getType()

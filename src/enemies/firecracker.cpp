@@ -5,6 +5,8 @@
 #include "enemies/laser_attack.h"
 #include "enemies/out_of_screen_coming.h"
 #include "enemies/out_of_screen_leaving.h"
+#include "hero/emitter.h"
+#include "hero/projectile_system.h"
 
 Firecracker::Firecracker(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
 {
@@ -15,6 +17,8 @@ Firecracker::Firecracker(Level* level, osg::Matrixd matrix) : Enemy(level, matri
     setLeavingBehavior(new OutOfScreenLeaving);
     turnSpeed = osg::PIf / 8.0f;
     damage = 20;
+    addLaserGun(pitchNode.get(), 10, Emitter::verticalLine, 2);
+    laserGun->power_ = 5;
     scoreValue = 75;
 }
 
@@ -31,7 +35,7 @@ void Firecracker::reset()
 
 void Firecracker::update(float dt)
 {
-    runLifeCycle(dt, laserGun);
+    runLifeCycle(dt);
 }
 
 std::string Firecracker::getType()

@@ -3,6 +3,7 @@
 #include <osg/Math>
 
 #include "enemies/fish_coming.h"
+#include "hero/emitter.h"
 #include "world/level.h"
 #include "world/world.h"
 
@@ -21,6 +22,7 @@ Fish::Fish(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     turnSpeed = osg::PIf / 8.0f;
     speed = 30.0f;
     damage = 20;
+    addLaserGun(bodyNode.get(), 10, Emitter::verticalLine, 1);
     scoreValue = 50;
 }
 

@@ -14,6 +14,7 @@ void FishComing::update(Enemy* enemy, float dt)
     if (!path)
         return;
     if (phase == kRunning && time > kFireTime) {
+        enemy->fireLaser();
         phase = kFired;
     }
     play(enemy, path);

@@ -15,6 +15,7 @@ Marower::Marower(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     setLeavingBehavior(new OutOfScreenLeaving);
     turnSpeed = osg::PIf / 8.0f;
     damage = 20;
+    addMissileLauncher(pitchNode.get(), 35);
     scoreValue = 25;
 }
 
@@ -31,7 +32,7 @@ void Marower::reset()
 
 void Marower::update(float dt)
 {
-    runLifeCycle(dt, missileLauncher);
+    runLifeCycle(dt);
 }
 
 std::string Marower::getType()

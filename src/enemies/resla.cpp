@@ -5,6 +5,8 @@
 #include "enemies/laser_attack.h"
 #include "enemies/out_of_screen_coming.h"
 #include "enemies/out_of_screen_leaving.h"
+#include "hero/emitter.h"
+#include "hero/projectile_system.h"
 
 Resla::Resla(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
 {
@@ -15,6 +17,8 @@ Resla::Resla(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     setLeavingBehavior(new OutOfScreenLeaving);
     turnSpeed = osg::PIf / 8.0f;
     damage = 20;
+    addLaserGun(pitchNode.get(), 10, Emitter::horizontalLine, 3);
+    laserGun->power_ = 5;
     scoreValue = 10;
 }
 
@@ -31,7 +35,7 @@ void Resla::reset()
 
 void Resla::update(float dt)
 {
-    runLifeCycle(dt, laserGun);
+    runLifeCycle(dt);
 }
 
 std::string Resla::getType()

@@ -37,7 +37,7 @@ void Shinpuu::reset()
 
 void Shinpuu::update(float dt)
 {
-    runLifeCycle(dt, nullptr);
+    runLifeCycle(dt);
 }
 
 std::string Shinpuu::getType()
