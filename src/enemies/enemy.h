@@ -165,17 +165,8 @@ public:
     int pendingDamage = 0;
 
 protected:
-    // The node chain, the model with the kinds' grey outline and the one box.
-    void buildKind(const std::string& modelFile, const osg::Vec3f& halfExtents, const osg::Vec3f& boxOffset,
-                   const std::string& boxName, bool withActionNode);
-    // The chain placement, position, heading, [action,] pitch, bank, body under the enemy.
-    void buildNodeChain(bool withActionNode);
     // The one box of a kind, answering hits through an EnemyResponse.
     void addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
-    // The reset the flying kinds share, short of their guns.
-    void resetFlight(int freshHitPoints);
-    // The update the flying kinds share.
-    void runLifeCycle(float dt);
     // A LaserEnemyGun on the followed node firing volleys of the formation.
     void addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount);
     // A MissileEnemyLauncher on the followed node, silent until an attack opens it.

@@ -1,7 +1,5 @@
 #include "enemies/fish.h"
 
-#include <osg/Math>
-
 #include "enemies/fish_coming.h"
 #include "hero/emitter.h"
 #include "world/level.h"
@@ -14,27 +12,19 @@ int boxCounter = 0;
 
 }  // namespace
 
-Fish::Fish(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
+Fish::Fish(Level* level, osg::Matrixd matrix)
+    : FlyingEnemy(level, matrix,
+                  {"data/a.osga/fish.ive", {4.0f, 2.5f, 7.0f}, {0.0f, 0.0f, 4.5f},
+                   "shinpuu_main" + std::to_string(boxCounter++), 10, 50, 20, 30.0f},
+                  true)
 {
-    buildKind("data/a.osga/fish.ive", osg::Vec3f(4.0f, 2.5f, 7.0f), osg::Vec3f(0.0f, 0.0f, 4.5f),
-              "shinpuu_main" + std::to_string(boxCounter++), true);
     setComingBehavior(new FishComing);
-    turnSpeed = osg::PIf / 8.0f;
-    speed = 30.0f;
-    damage = 20;
     addLaserGun(bodyNode.get(), 10, Emitter::verticalLine, 1);
-    scoreValue = 50;
 }
 
 Obj* Fish::clone()
 {
     return new Fish(level, getMatrix());
-}
-
-void Fish::reset()
-{
-    resetFlight(kHitPoints);
-    resetGuns();
 }
 
 void Fish::update(float dt)

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "enemies/enemy.h"
+#include "enemies/flying_enemy.h"
 
 // A light laser ship that fires a row of three.
-class Resla : public Enemy {
+class Resla : public FlyingEnemy {
 public:
-    static constexpr int kHitPoints = 20;
-
     Resla(Level* level, osg::Matrixd matrix);
 
     Obj* clone() override;
-    void reset() override;
-    void update(float dt) override;
     std::string getType() override;
 };

@@ -14,13 +14,3 @@ void TeleportArrival::start(Enemy* enemy)
     enemy->enableBoxes();
     enemy->headingNode->setAttitude(osg::Quat(osg::PI, osg::Vec3d(0.0, 1.0, 0.0)));
 }
-
-void TeleportArrival::update(Enemy* enemy, float dt)
-{
-    updateTeleportFade(enemy, fade, dt);
-}
-
-bool TeleportArrival::isDone()
-{
-    return fade.finished;
-}

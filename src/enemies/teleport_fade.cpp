@@ -30,9 +30,3 @@ void beginTeleportFade(Enemy* enemy, float alpha)
     blendSorted(enemy->getSolidStateSet().get());
     blendSorted(enemy->getOutlineStateSet().get());
 }
-
-void updateTeleportFade(Enemy* enemy, Interpolator<float>& fade, float dt)
-{
-    fade.update(dt);
-    setEnemyAlpha(enemy, fade.current);
-}

@@ -9,13 +9,3 @@ void TeleportLeaving::start(Enemy* enemy)
     beginTeleportFade(enemy, fade.current);
     enemy->disableBoxes();
 }
-
-void TeleportLeaving::update(Enemy* enemy, float dt)
-{
-    updateTeleportFade(enemy, fade, dt);
-}
-
-bool TeleportLeaving::isDone()
-{
-    return fade.finished;
-}

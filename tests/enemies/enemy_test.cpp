@@ -81,7 +81,7 @@ TEST_F(EnemyTest, HitsAfterTheEndChangeNothing)
         Delaster* enemy = enemyInPlay();
         enemy->setState(end);
         enemy->hit(0, 100);
-        EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints);
+        EXPECT_EQ(enemy->hitPoints, 20);
         EXPECT_EQ(enemy->getState(), end);
     }
     EXPECT_EQ(score().hits, 0);
@@ -95,7 +95,7 @@ TEST_F(EnemyTest, AnExactKillScoresOnceAndFreesTheBoxes)
     ASSERT_TRUE(anyBoxInWorld(enemy));
     enemy->hit(0, 5);
     EXPECT_EQ(enemy->getState(), kEnemyAttacking);
-    enemy->hit(0, Delaster::kHitPoints - 5);
+    enemy->hit(0, 20 - 5);
     EXPECT_EQ(enemy->getState(), kEnemyExploded);
     EXPECT_EQ(score().points, 50);
     EXPECT_EQ(score().kills, 1);
@@ -132,10 +132,10 @@ TEST_F(EnemyTest, LasersHitAndTheLockOnBoxOnlyAims)
 
     response.onCollide(own, lockOn.box);
     EXPECT_TRUE(enemy->aimedAt);
-    EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints);
+    EXPECT_EQ(enemy->hitPoints, 20);
     response.onCollide(own, laser.box);
     EXPECT_FALSE(enemy->aimedAt);
-    EXPECT_EQ(enemy->hitPoints, Delaster::kHitPoints - 15);
+    EXPECT_EQ(enemy->hitPoints, 20 - 15);
     response.onCollide(own, laser.box);
     EXPECT_EQ(enemy->getState(), kEnemyExploded);
     EXPECT_FALSE(enemy->killedByMissile);

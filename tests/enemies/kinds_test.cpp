@@ -199,8 +199,9 @@ TEST(EnemyKinds, MissileAttackReleasesAtTheSpeedFactor)
                 EXPECT_GT(time, c.open + 1.0f / enemy->getSpeedFactor() - 0.02f);
                 EXPECT_LT(time, c.close + 0.02f);
             }
-            if (time < c.open - 0.02f)
+            if (time < c.open - 0.02f) {
                 EXPECT_FALSE(emitter->enabled_);
+            }
             if (time > c.open + 0.02f && time < c.close - 0.02f) {
                 EXPECT_TRUE(emitter->enabled_);
                 EXPECT_FALSE(emitter->manual_);

@@ -14,6 +14,12 @@ public:
     LevelBytes& byte(std::uint8_t value) { return raw(value); }
     LevelBytes& f32(float value) { return raw(value); }
     LevelBytes& f64(double value) { return raw(value); }
+    // Characters alone, no length.
+    LevelBytes& chars(const std::string& text)
+    {
+        bytes_ += text;
+        return *this;
+    }
     LevelBytes& vec3(const osg::Vec3f& v) { return f32(v.x()).f32(v.y()).f32(v.z()); }
     LevelBytes& quat(double x, double y, double z, double w) { return f64(x).f64(y).f64(z).f64(w); }
     // A name with its 8-byte length; highBits go into the length's upper half.
