@@ -87,6 +87,8 @@ private:
     static void startLevel(Level* level, const osg::Vec3d& position);
     Level* randomLevel(int stage) const;
     void useClearColour(const osg::Vec4f& colour);
+    // The scroll stops within two seconds of the ship's death.
+    void slowDownAfterDeath(float dt);
     void followSpeedCap(float dt);
     void scroll(float dt);
     void chainLevels();
