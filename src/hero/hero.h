@@ -109,8 +109,6 @@ public:
     bool takesContacts() const;
 
     osg::Vec3f getPosition() const { return osg::Vec3f(root->getPosition()); }
-    osg::Node* getModel() const { return model; }
-    osg::Node* getWireframe() const { return wireframe.get(); }
 
     Node cameraRoot;
     Node cameraRollNode;
