@@ -22,7 +22,10 @@ void Collision::init(osg::Group* parent)
 {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btAxisSweep3>(worldMin, worldMax, maxBoxes);
+    // Without the ray-test accelerator: nothing casts rays, and it allocates a proxy every time
+    // a box joins the world, which shots do many times a second.
+    const bool noRayAccelerator = true;
+    broadphase_ = std::make_unique<btAxisSweep3>(worldMin, worldMax, maxBoxes, nullptr, noRayAccelerator);
     world_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get());
     debugDraw_ = std::make_unique<DebugDraw>(parent);
     world_->setDebugDrawer(debugDraw_.get());

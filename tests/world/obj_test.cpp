@@ -5,10 +5,10 @@
 #include <osg/Group>
 
 #include "level_fixture.h"
+#include "standing_target.h"
 #include "world/obj.h"
 #include "world/obj_scribe.h"
 #include "world/path.h"
-#include "world/target.h"
 
 namespace {
 
@@ -158,14 +158,6 @@ TEST(Path, ResetHidesOnlyTheMarker)
     path->restore();
     EXPECT_EQ(later->getNodeMask(), ~0u);
 }
-
-class StandingTarget : public Target {
-public:
-    StandingTarget() : Target(osg::Matrixd::identity()) {}
-    int locksNeeded(int) override { return 1; }
-    bool isLockable() override { return true; }
-    void addPendingDamage(int) override {}
-};
 
 TEST(Target, OnlyShownTargetsInShownLevelsAreTargetable)
 {

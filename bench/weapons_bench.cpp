@@ -1,0 +1,176 @@
+// Guns firing at their full rate for many frames, their projectiles flying, hitting real boxes
+// in the real collision world and dying. Reports the time per frame and the heap allocations
+// per frame after a warm-up: operator new as a whole, and Bullet's own allocator.
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <osg/MatrixTransform>
+#include <osgDB/Registry>
+#include <osgViewer/Viewer>
+
+#include "counting_allocator.h"
+#include "hero/hero.h"
+#include "hero/laser_bill_gun.h"
+#include "hero/laser_enemy_gun.h"
+#include "hero/mini_missile_launcher.h"
+#include "world/collidable.h"
+#include "world/collision.h"
+#include "world/collision_box.h"
+#include "world/response.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Long enough for every pool to cycle many times and Bullet's arrays to reach their size.
+constexpr int kWarmUpFrames = 60 * 30;
+
+// Counts the contacts of its box.
+class CountingResponse : public Response {
+public:
+    void onCollide(CollisionBox*, CollisionBox*) override { ++contacts; }
+
+    long contacts = 0;
+};
+
+// A cube-shaped box on a node of its own: an enemy in front of the ship, or the ship's body.
+class Block : public Collidable {
+public:
+    Block(World* world, unsigned short group, unsigned short mask, float halfExtent, const osg::Vec3f& position)
+        : shape(btVector3(halfExtent, halfExtent, halfExtent)), node(new osg::MatrixTransform)
+    {
+        collision = world->collision;
+        addBox(&shape, group, mask)->response = &response;
+        enableBoxes();
+        node->setMatrix(osg::Matrix::translate(position));
+        world->sceneGroup->addChild(node);
+    }
+
+    btBoxShape shape;
+    osg::ref_ptr<osg::MatrixTransform> node;
+    CountingResponse response;
+};
+
+// The game's world, built once as the game builds it: its collision world, and the ship's
+// node chains under the player holder. Runs in the run folder, for the data set.
+World* gameWorld()
+{
+    static World* world = [] {
+        std::filesystem::current_path(QUELON_RUN_DIR);
+        osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
+        options->setObjectCacheHint(osgDB::Options::CACHE_ALL);
+        osgDB::Registry::instance()->setOptions(options);
+        auto* viewer = new osgViewer::Viewer;
+        viewer->ref();
+        viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
+        viewer->setSceneData(new osg::Group);
+        auto* built = new World(viewer);
+        built->collision->init(built->sceneGroup);
+        built->hero->buildNodes();
+        built->hero->attachTo(built->holder);
+        return built;
+    }();
+    return world;
+}
+
+void reportPerFrame(benchmark::State& state, long heap, long bullet, long hits)
+{
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(heap), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bullet), benchmark::Counter::kAvgIterations);
+    state.counters["hits/frame"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+
+// Runs warm-up frames, then the timed ones, counting allocations only in the timed frames.
+template <class Frame>
+void runFrames(benchmark::State& state, Frame frame, const long& hits)
+{
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        frame();
+    const long hitsBefore = hits;
+    const long heapBefore = heapAllocationCount();
+    const long bulletBefore = bulletAllocationCount();
+    for (auto _ : state)
+        frame();
+    reportPerFrame(state, heapAllocationCount() - heapBefore, bulletAllocationCount() - bulletBefore,
+                   hits - hitsBefore);
+}
+
+// The ship holds the laser down while weaving, so that its shots alternately hit an enemy
+// 300 units ahead and fly past it to die 600 units out.
+void BM_ShipLaser(benchmark::State& state)
+{
+    World* world = gameWorld();
+    hero::Hero* ship = world->hero;
+    static LaserBillGun* gun = [&] {
+        auto* built = new LaserBillGun(world, ship->mainNode.get());
+        built->getEmitter()->setPlacer(std::make_unique<PlacerTransformHero>(ship->mainNode.get()))->offset_.set(0, 0, -15);
+        return built;
+    }();
+    static Block enemy(world, 0x008, 0x046, 8.0f, osg::Vec3f(0, 0, -300));
+    gun->reset();
+    float time = 0.0f;
+    runFrames(
+        state,
+        [&] {
+            time += kFrame;
+            ship->bankNode->setPosition(osg::Vec3d(30.0 * std::sin(time * 2.0f), 0.0, 0.0));
+            enemy.updateBoxes(enemy.node.get());
+            gun->getEmitter()->emit(nullptr);
+            gun->update(kFrame);
+            world->collision->update(kFrame);
+        },
+        enemy.response.contacts);
+    gun->reset();
+}
+BENCHMARK(BM_ShipLaser);
+
+// An enemy 250 units ahead fires its laser at the ship as fast as it may, the shots flying
+// through the ship; its neighbour's launcher sends a mini missile a second that dies on it.
+void BM_EnemyFire(benchmark::State& state)
+{
+    World* world = gameWorld();
+    hero::Hero* ship = world->hero;
+    static osg::ref_ptr<osg::MatrixTransform> muzzle = new osg::MatrixTransform(osg::Matrix::translate(0, 10, -250));
+    static LaserEnemyGun* laser = [&] {
+        world->sceneGroup->addChild(muzzle);
+        return new LaserEnemyGun(world, muzzle.get(), 60);
+    }();
+    static MiniMissileLauncher* missiles = new MiniMissileLauncher(world, muzzle.get());
+    static Block body(world, 0x002, 0x0B8, 2.0f, osg::Vec3f());
+    laser->reset();
+    missiles->reset();
+    float time = 0.0f;
+    runFrames(
+        state,
+        [&] {
+            time += kFrame;
+            ship->bankNode->setPosition(osg::Vec3d(10.0 * std::sin(time), 0.0, 0.0));
+            body.updateBoxes(ship->mainNode.get());
+            laser->getEmitter()->emit(nullptr);
+            laser->update(kFrame);
+            missiles->update(kFrame);
+            world->collision->update(kFrame);
+        },
+        body.response.contacts);
+    laser->reset();
+    missiles->reset();
+}
+BENCHMARK(BM_EnemyFire);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    countBulletAllocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

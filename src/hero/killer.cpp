@@ -1,0 +1,37 @@
+#include "hero/killer.h"
+
+#include "hero/proj.h"
+#include "world/world_matrix.h"
+
+Killer Killer::box(osg::Node* owner, const osg::Vec3f& centre, const osg::Vec3f& halfExtents)
+{
+    return Killer{owner, centre, halfExtents, boxMode};
+}
+
+Killer Killer::plane(osg::Node* owner, const osg::Vec3f& centre)
+{
+    return Killer{owner, centre, osg::Vec3f(), planeMode};
+}
+
+void Killer::kill(Proj* p) const
+{
+    osg::Matrix ownerMatrix;
+    osg::Matrix projMatrix;
+    if (!visibleWorldMatrix(owner_, ownerMatrix) || !visibleWorldMatrix(p, projMatrix))
+        return;
+    const osg::Vec3f o = ownerMatrix.getTrans();
+    const osg::Vec3f q = projMatrix.getTrans();
+    if (mode_ != boxMode) {
+        if (o.z() + center_.z() < q.z())
+            p->setActive(false);
+        return;
+    }
+    const osg::Vec3f high = o + center_ + halfExtents_;
+    const osg::Vec3f low = o + center_ - halfExtents_;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (q[axis] > high[axis] || q[axis] < low[axis]) {
+            p->setActive(false);
+            return;
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <osg/Node>
+#include <osg/Vec3f>
+
+class Proj;
+
+// Deactivates projectiles that leave a box around an owner node, or that pass behind a plane
+// through it. An owner that is null or has no visible world matrix kills nothing.
+class Killer {
+public:
+    static constexpr int planeMode = 0;
+    static constexpr int boxMode = 2;
+
+    // Box mode: the box is centre ± halfExtents around the owner; a point on its faces lives.
+    static Killer box(osg::Node* owner, const osg::Vec3f& centre, const osg::Vec3f& halfExtents);
+    // Plane mode: killed once its z is beyond the owner's z + centre.z; x and y do not count.
+    static Killer plane(osg::Node* owner, const osg::Vec3f& centre);
+
+    void kill(Proj* p) const;
+
+    osg::Node* owner_;
+    osg::Vec3f center_;
+    osg::Vec3f halfExtents_;
+    int mode_;
+};

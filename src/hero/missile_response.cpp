@@ -1,0 +1,16 @@
+#include "hero/missile_response.h"
+
+#include <iostream>
+
+#include "hero/mini_missile.h"
+#include "world/collision_box.h"
+
+void MissileResponse::onCollide(CollisionBox* self, CollisionBox*)
+{
+    if (!self->owner) {
+        std::cout << "minissile response" << std::endl;
+        return;
+    }
+    if (auto* missile = dynamic_cast<MiniMissile*>(self->owner))
+        missile->setActive(false);
+}
