@@ -16,6 +16,7 @@
 #include "app/bullet_conversions.h"
 #include "hero/crosshair_response.h"
 #include "hero/hero_response.h"
+#include "hero/laser_bill_gun.h"
 #include "world/collision_box.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
@@ -34,6 +35,7 @@ constexpr float kFadingSeconds = 2.0f;
 constexpr int kDeathFlashes = 4;
 constexpr float kDeathFlashSpreadX = 15.0f;
 constexpr float kDeathFlashSpreadY = 7.0f;
+constexpr float kMuzzleDistance = 15.0f;
 // Room for every passage of a long chain without growing during play.
 constexpr std::size_t kPassageCapacity = 64;
 
@@ -91,6 +93,10 @@ void Hero::init(World* owner)
     crosshairFar->build();
     createCollision();
     loadSounds();
+    laserGun = new LaserBillGun(world, mainNode.get());
+    // Shots leave 15 units ahead of the ship's centre, turned with the ship.
+    laserGun->getEmitter()->setPlacer(std::make_unique<PlacerTransformHero>(mainNode.get()))->offset_ =
+        osg::Vec3f(0.0f, 0.0f, -kMuzzleDistance);
 }
 
 void Hero::readProperties()
@@ -228,6 +234,7 @@ void Hero::reset()
 
     setMask(model, 1);
     setMask(wireframe.get(), 1);
+    laserGun->reset();
 
     const osg::Quat identity;
     for (osg::PositionAttitudeTransform* node :
@@ -266,6 +273,7 @@ void Hero::update(float dt)
     bodyBox->updateTransform(mainNode.get());
     lockBox->updateTransform(mainNode.get());
     wallBox->updateTransform(mainNode.get());
+    laserGun->update(dt);
     rewardPassages(dt);
 }
 

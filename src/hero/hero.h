@@ -18,6 +18,7 @@
 
 class btCollisionShape;
 class CollisionBox;
+class LaserBillGun;
 class World;
 
 namespace hero {
@@ -102,6 +103,9 @@ public:
     void hit(osg::Vec3f from, std::string type, int damage);
     // What a collected star of this genre pays; any other genre pays nothing.
     void pickUp(int genre, int value);
+    // Seven steps of laser power up or down, within 10..30, each a look level.
+    void changeLaserPower(bool up);
+    void upgradeLaser();
     void passObstacle(CollisionBox* box, int points);
     void clearPassages();
     void updateHitShake(float dt);
@@ -148,6 +152,8 @@ public:
     Sound dashSound;
     Sound laserSound;
     HeroProperties properties;
+    // Hangs in the world's scene group, which keeps it.
+    LaserBillGun* laserGun = nullptr;
     CollisionBox* bodyBox = nullptr;
     CollisionBox* lockBox = nullptr;
     CollisionBox* wallBox = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
+#include "hero/laser_bill_gun.h"
 #include "world/collision_box.h"
 #include "world/score.h"
 #include "world/world.h"
@@ -18,6 +19,9 @@ constexpr float kChainQuiet = 0.5f;
 constexpr float kFlushDelay = 0.1f;
 // Every survived hit beyond this many since the last laser change costs a laser step.
 constexpr int kHitsPerLaserLoss = 2;
+constexpr int kLaserStep = 7;
+constexpr int kLaserMinPower = 10;
+constexpr int kLaserMaxPower = 30;
 constexpr int kFullShield = 100;
 // A shield star at full shield pays points instead.
 constexpr int kFullShieldPoints = 1000;
@@ -52,6 +56,10 @@ bool Hero::takesContacts() const
 
 void Hero::handleWeapons(float)
 {
+    if (Input::instance()->commands[CMD_LASER] != 0.0f && laserGun->getEmitter()->emit(nullptr)) {
+        ++world->score->shots;
+        laserSound.play();
+    }
     const bool locking = Input::instance()->commands[CMD_MISSILE] != 0.0f;
     crosshairNear->setNodeMask(locking ? 1 : 0);
     crosshairFar->setNodeMask(locking ? 1 : 0);
@@ -69,8 +77,10 @@ void Hero::hit(osg::Vec3f from, std::string, int damage)
 
     shield -= damage;
     if (shield > 0) {
-        if (++hitsTaken > kHitsPerLaserLoss)
+        if (++hitsTaken > kHitsPerLaserLoss) {
+            changeLaserPower(false);
             hitsTaken = 0;
+        }
         setState(kHit);
         hitSound.play();
     } else {
@@ -86,11 +96,31 @@ void Hero::hit(osg::Vec3f from, std::string, int damage)
     pendingPoints = 0;
 }
 
+void Hero::changeLaserPower(bool up)
+{
+    const int power = laserGun->power_;
+    const int changed =
+        std::clamp(up ? power + kLaserStep : power - kLaserStep, kLaserMinPower, kLaserMaxPower);
+    if (changed == power)
+        return;
+    laserGun->power_ = changed;
+    laserGun->setLevel(laserGun->getLevel() + (up ? 1 : -1));
+}
+
+void Hero::upgradeLaser()
+{
+    hitsTaken = 0;
+    changeLaserPower(true);
+}
+
 void Hero::pickUp(int genre, int value)
 {
     switch (genre) {
     case kScoreStar:
         world->score->points += value;
+        break;
+    case kLaserStar:
+        upgradeLaser();
         break;
     case kShieldStar:
         if (shield == kFullShield) {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "hero/laser_bill_gun.h"
+#include "hero/proj.h"
 #include "ship_fixture.h"
 #include "world/collision.h"
 #include "world/score.h"
@@ -135,6 +137,74 @@ TEST_F(Combat, AContactWithoutOwnerIsReportedAndIgnored)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "hero.h : no collidable for hit2 collision box\n");
     EXPECT_EQ(ship.shield, 100);
     world.collision->remove(&orphan);
+}
+
+TEST_F(Combat, HoldingFireShootsAtMostTenTimesASecondFromAheadOfTheShip)
+{
+    LaserBillGun& gun = *ship.laserGun;
+    for (int step = 0; step < 10; ++step)
+        frame(0.05f, {CMD_LASER});
+    EXPECT_GE(world.score->shots, 4);
+    EXPECT_LE(world.score->shots, 5);
+    int flying = 0;
+    for (Proj* shot : gun.getPool())
+        if (shot->isActive()) {
+            ++flying;
+            EXPECT_LT(shot->getPosition().z(), -15.0) << "the shots leave ahead of the ship";
+        }
+    EXPECT_EQ(flying, world.score->shots);
+    ship.reset();
+    EXPECT_EQ(gun.power_, 10);
+    EXPECT_EQ(gun.getLevel(), 0);
+}
+
+TEST_F(Combat, LaserPowerStepsBySevenWithinTenToThirtyOneLevelEach)
+{
+    LaserBillGun& gun = *ship.laserGun;
+    const int ups[] = {17, 24, 30, 30};
+    const int upLevels[] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        ship.changeLaserPower(true);
+        EXPECT_EQ(gun.power_, ups[i]);
+        EXPECT_EQ(gun.getLevel(), upLevels[i]);
+    }
+    const int downs[] = {23, 16, 10, 10};
+    const int downLevels[] = {2, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        ship.changeLaserPower(false);
+        EXPECT_EQ(gun.power_, downs[i]);
+        EXPECT_EQ(gun.getLevel(), downLevels[i]);
+    }
+}
+
+TEST_F(Combat, EveryThirdSurvivedHitCostsALaserStepAndALaserStarClearsTheCount)
+{
+    LaserBillGun& gun = *ship.laserGun;
+    ship.pickUp(Hero::kLaserStar, 0);
+    ship.pickUp(Hero::kLaserStar, 0);
+    ASSERT_EQ(gun.power_, 24);
+    const auto survive = [&] {
+        ship.hit(osg::Vec3f(), "thing", 1);
+        ship.setState(Hero::kNormal);  // as when the hit state has run out
+    };
+    survive();
+    survive();
+    EXPECT_EQ(gun.power_, 24);
+    survive();
+    EXPECT_EQ(gun.power_, 17);
+    EXPECT_EQ(ship.hitsTaken, 0);
+
+    survive();
+    survive();
+    ship.changeLaserPower(true);
+    ship.changeLaserPower(true);
+    ASSERT_EQ(gun.power_, 30);
+    ship.pickUp(Hero::kLaserStar, 0);  // at full power: no change, but the count starts over
+    EXPECT_EQ(gun.power_, 30);
+    EXPECT_EQ(gun.getLevel(), 3);
+    EXPECT_EQ(ship.hitsTaken, 0);
+    survive();
+    EXPECT_EQ(gun.power_, 30);
 }
 
 TEST_F(Combat, PickupsPayByKind)
