@@ -6,9 +6,6 @@
 #include <iostream>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <osg/LineWidth>
-#include <osg/Material>
-#include <osg/PolygonMode>
 #include <osg/PolygonOffset>
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
@@ -111,26 +108,9 @@ void Hero::loadModel()
     if (model)
         model->getOrCreateStateSet()->setAttributeAndModes(new osg::PolygonOffset(1.0f, 1.0f),
                                                            kOnOverride);
-    if (wireframe) {
-        // Solid black lines over the filled model.
-        osg::ref_ptr<osg::StateSet> outline = new osg::StateSet;
-        outline->setAttributeAndModes(
-            new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
-            kOnOverride);
-        outline->setAttributeAndModes(new osg::LineWidth(1.0f), kOnOverride);
-        osg::ref_ptr<osg::Material> black = new osg::Material;
-        black->setColorMode(osg::Material::OFF);
-        const osg::Vec4 colour(0.0f, 0.0f, 0.0f, 1.0f);
-        black->setAmbient(osg::Material::FRONT_AND_BACK, colour);
-        black->setDiffuse(osg::Material::FRONT_AND_BACK, colour);
-        black->setSpecular(osg::Material::FRONT_AND_BACK, colour);
-        black->setEmission(osg::Material::FRONT_AND_BACK, colour);
-        outline->setAttributeAndModes(black, kOnOverride);
-        outline->setMode(GL_LIGHTING, kOnOverride);
-        outline->setTextureMode(0, GL_TEXTURE_2D,
-                                osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
-        wireframe->setStateSet(outline);
-    }
+    // Solid black lines over the filled model.
+    if (wireframe)
+        wireframe->setStateSet(World::createOutlineStateSet(osg::Vec4(0.0f, 0.0f, 0.0f, 1.0f), false));
 }
 
 void Hero::buildNodes()

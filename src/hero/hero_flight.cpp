@@ -30,8 +30,10 @@ float command(Command which)
     return Input::instance()->commands[which];
 }
 
-// Moves angle toward target by at most rate * dt without passing it.
-void approach(float& angle, float target, float rate, float dt)
+// Moves angle toward target by at most rate * dt without passing it, and turns the node by
+// the new angle about its axis.
+void turnToward(osg::PositionAttitudeTransform* node, const osg::Vec3& axis, float& angle,
+                float target, float rate, float dt)
 {
     const bool up = target - angle > 0.0f;
     float next = angle + (up ? rate * dt : -rate * dt);
@@ -40,6 +42,7 @@ void approach(float& angle, float target, float rate, float dt)
     if (!up && next < target)
         next = target;
     angle = next;
+    node->setAttitude(osg::Quat(angle, axis));
 }
 
 // The rotation's angle, signed by its component on the axis it turns about.
@@ -140,8 +143,7 @@ void Hero::move(float dt)
 
 void Hero::bank(float dt, float x)
 {
-    approach(bankAngle, properties.maxBank * x, properties.bankRate, dt);
-    bankNode->setAttitude(osg::Quat(bankAngle, kBankAxis));
+    turnToward(bankNode.get(), kBankAxis, bankAngle, properties.maxBank * x, properties.bankRate, dt);
     returning = false;
     leanReturning = false;
     cameraReturning = false;
@@ -154,14 +156,13 @@ void Hero::bank(float dt, float x)
         target = pressed(CMD_LEAN_LEFT) ? -properties.leanKeyAngle : properties.leanKeyAngle;
         rate = properties.leanKeyRate;
     }
-    approach(leanAngle, target, rate, dt);
-    leanNode->setAttitude(osg::Quat(leanAngle, kLeanAxis));
+    turnToward(leanNode.get(), kLeanAxis, leanAngle, target, rate, dt);
 }
 
 void Hero::pitch(float dt, float y)
 {
-    approach(pitchAngle, properties.maxPitch * y, properties.pitchRate, dt);
-    pitchNode->setAttitude(osg::Quat(pitchAngle, kPitchAxis));
+    turnToward(pitchNode.get(), kPitchAxis, pitchAngle, properties.maxPitch * y,
+               properties.pitchRate, dt);
     returning = false;
     brakeYPositive = false;
     brakeYNegative = false;
@@ -181,8 +182,7 @@ void Hero::lean(float dt)
     leanKeyActive = true;
     leanReturning = false;
     leanTween.active = false;
-    approach(leanAngle, target, properties.leanKeyRate, dt);
-    leanNode->setAttitude(osg::Quat(leanAngle, kLeanAxis));
+    turnToward(leanNode.get(), kLeanAxis, leanAngle, target, properties.leanKeyRate, dt);
 }
 
 void Hero::returnToNeutral()

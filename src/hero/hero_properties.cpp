@@ -8,33 +8,18 @@
 namespace {
 
 // Each field is set only once all of its bytes have arrived.
-void readField(std::istream& in, float& field)
+template <class T>
+void readInto(std::istream& in, T& field, T (*read)(std::istream&))
 {
-    const float value = record::readFloat(in);
+    const T value = read(in);
     if (in)
         field = value;
 }
 
-void readField(std::istream& in, std::int32_t& field)
-{
-    const std::int32_t value = record::readInt32(in);
-    if (in)
-        field = value;
-}
-
-void readField(std::istream& in, osg::Vec3f& field)
-{
-    const osg::Vec3f value = record::readVec3(in);
-    if (in)
-        field = value;
-}
-
-void readField(std::istream& in, osg::Vec4f& field)
-{
-    const osg::Vec4f value = record::readVec4(in);
-    if (in)
-        field = value;
-}
+void readField(std::istream& in, float& field) { readInto(in, field, record::readFloat); }
+void readField(std::istream& in, std::int32_t& field) { readInto(in, field, record::readInt32); }
+void readField(std::istream& in, osg::Vec3f& field) { readInto(in, field, record::readVec3); }
+void readField(std::istream& in, osg::Vec4f& field) { readInto(in, field, record::readVec4); }
 
 // Four bytes the game does not use.
 void skipWord(std::istream& in)

@@ -47,6 +47,10 @@ public:
     // Raises the target speed by 4.3 %, up to 4.
     void increaseSpeed();
 
+    // Wire-frame lines in one flat colour (black, glowing by emission) over filled models.
+    static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
+                                                             bool blendOff);
+
     osg::Vec3f getPlayerPosition() const;
     // The speed factor, held down to the current level's cap.
     float getDifficulty() const;
@@ -93,8 +97,6 @@ private:
     void scroll(float dt);
     void chainLevels();
     void addLights();
-    static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
-                                                             bool blendOff);
 
     int resourceStep = 0;
     int levelsStep = 0;

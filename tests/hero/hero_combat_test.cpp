@@ -161,19 +161,15 @@ TEST_F(Combat, HoldingFireShootsAtMostTenTimesASecondFromAheadOfTheShip)
 TEST_F(Combat, LaserPowerStepsBySevenWithinTenToThirtyOneLevelEach)
 {
     LaserBillGun& gun = *ship.laserGun;
-    const int ups[] = {17, 24, 30, 30};
-    const int upLevels[] = {1, 2, 3, 3};
-    for (int i = 0; i < 4; ++i) {
-        ship.changeLaserPower(true);
-        EXPECT_EQ(gun.power_, ups[i]);
-        EXPECT_EQ(gun.getLevel(), upLevels[i]);
-    }
-    const int downs[] = {23, 16, 10, 10};
-    const int downLevels[] = {2, 1, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        ship.changeLaserPower(false);
-        EXPECT_EQ(gun.power_, downs[i]);
-        EXPECT_EQ(gun.getLevel(), downLevels[i]);
+    const struct {
+        bool up;
+        int power, level;
+    } steps[] = {{true, 17, 1},  {true, 24, 2},  {true, 30, 3},  {true, 30, 3},
+                 {false, 23, 2}, {false, 16, 1}, {false, 10, 0}, {false, 10, 0}};
+    for (const auto& step : steps) {
+        ship.changeLaserPower(step.up);
+        EXPECT_EQ(gun.power_, step.power);
+        EXPECT_EQ(gun.getLevel(), step.level);
     }
 }
 
