@@ -16,9 +16,12 @@ public:
     short getState() const { return state; }
     float getStateTime() const { return stateTime; }
 
-protected:
+    // Null when the model cannot be read; the scene graph keeps it alive.
     osg::Node* model = nullptr;
+    // Its position is the ship's, in the frame of the group it rides.
     osg::ref_ptr<osg::PositionAttitudeTransform> root;
+
+protected:
     short state = 0;
     float stateTime = 0.0f;
 };

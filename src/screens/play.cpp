@@ -1,6 +1,7 @@
 #include "screens/play.h"
 
 #include "app/input.h"
+#include "hero/hero.h"
 #include "world/world.h"
 
 namespace {
@@ -21,6 +22,8 @@ void Play::update(float dt)
     world->update(dt);
     if (Input::instance()->menuKeys[MENU_ESCAPE])
         getParent()->pushState("ingame_menu");
+    else if (world->hero->getState() == hero::Hero::kOver)
+        getParent()->changeState("gameover");
 }
 
 void Play::exit()

@@ -16,6 +16,13 @@
 #include "world/flash_pool.h"
 #include "world/score.h"
 
+namespace {
+
+// Units per second by which the scroll slows once the ship is dying.
+constexpr float kDeathSlowDown = 50.0f;
+
+}  // namespace
+
 World::World(osgViewer::Viewer* viewer)
     : viewer(viewer),
       collision(new Collision),
@@ -114,6 +121,7 @@ bool World::loadResourcesStep()
         resourceStep = 1;
         break;
     case 1:
+        hero->init(this);
         resourceStep = 2;
         break;
     case 2:
@@ -236,8 +244,8 @@ void World::useClearColour(const osg::Vec4f& colour)
 void World::beginFlight(float speed)
 {
     flashes->stopAll();
-    // Until the ship rides the holder, the camera rides the holder itself.
-    cameraRig->node = holder;
+    hero->attachTo(holder);
+    cameraRig->node = hero->cameraNode.get();
     cameraRig->apply();
 
     holder->setPosition(osg::Vec3d(0, 0, 0));
@@ -253,7 +261,9 @@ void World::beginFlight(float speed)
 
 void World::startGame()
 {
+    hero->setVisible(true);
     score->reset();
+    hero->reset();
     beginFlight(100.0f);
     currentLevel = randomLevel(0);
     startLevel(currentLevel, osg::Vec3d(0, 0, 0));
@@ -269,6 +279,8 @@ void World::startGame()
 
 void World::startMenu()
 {
+    hero->reset();
+    hero->setVisible(false);
     beginFlight(50.0f);
     currentLevel = titleLevel.get();
     startLevel(titleLevel.get(), osg::Vec3d(0, 0, 0));
@@ -277,6 +289,13 @@ void World::startMenu()
     useClearColour(titleLevel->clearColour);
     updateMenu(0.01f);
     menuRestarting = 0;
+}
+
+void World::slowDownAfterDeath(float dt)
+{
+    const short state = hero->getState();
+    if (state == hero::Hero::kDying || state == hero::Hero::kFading || state == hero::Hero::kOver)
+        scrollSpeed = std::max(scrollSpeed - kDeathSlowDown * dt, 0.0f);
 }
 
 void World::followSpeedCap(float dt)
@@ -297,6 +316,7 @@ void World::scroll(float dt)
 void World::update(float dt)
 {
     fade->update(dt);
+    slowDownAfterDeath(dt);
     followSpeedCap(dt);
     scroll(dt);
 
@@ -315,6 +335,7 @@ void World::update(float dt)
             clearColourTween.active = false;
     }
 
+    hero->update(dt);
     collision->update(dt);
     flashes->update(dt);
     score->update(dt);

@@ -47,6 +47,10 @@ public:
     // Raises the target speed by 4.3 %, up to 4.
     void increaseSpeed();
 
+    // Wire-frame lines in one flat colour (black, glowing by emission) over filled models.
+    static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
+                                                             bool blendOff);
+
     osg::Vec3f getPlayerPosition() const;
     // The speed factor, held down to the current level's cap.
     float getDifficulty() const;
@@ -87,12 +91,12 @@ private:
     static void startLevel(Level* level, const osg::Vec3d& position);
     Level* randomLevel(int stage) const;
     void useClearColour(const osg::Vec4f& colour);
+    // The scroll stops within two seconds of the ship's death.
+    void slowDownAfterDeath(float dt);
     void followSpeedCap(float dt);
     void scroll(float dt);
     void chainLevels();
     void addLights();
-    static osg::ref_ptr<osg::StateSet> createOutlineStateSet(const osg::Vec4& emission,
-                                                             bool blendOff);
 
     int resourceStep = 0;
     int levelsStep = 0;

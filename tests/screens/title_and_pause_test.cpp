@@ -4,6 +4,7 @@
 #include "screens/ingame.h"
 #include "screens/ingame_menu.h"
 #include "screens/outgame_menu.h"
+#include "hero/hero.h"
 #include "world/world.h"
 
 namespace {
@@ -96,6 +97,33 @@ TEST_F(Screens, PlayScrollsAndEscapePausesIt)
     frame({MENU_ESCAPE});
     EXPECT_EQ(stack(), "play");
     EXPECT_EQ(world->sceneGroup->getNodeMask(), 1u);
+}
+
+TEST_F(Screens, TheGameIsOverOnceTheShipHasDiedAndFadedOut)
+{
+    frame({MENU_CONFIRM});
+    hero::Hero* ship = ingame->getWorld()->hero;
+    ship->hit(osg::Vec3f(), "thing", 100);
+    int frames = 0;
+    while (ship->getState() != hero::Hero::kOver && frames < 1000) {
+        EXPECT_EQ(stack(), "play");
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(stack(), "gameover");
+    EXPECT_GT(frames * 0.016f, 2.5f) << "dying 0.5 s, then fading 2 s";
+}
+
+TEST_F(Screens, EscapeInTheFrameTheGameEndsWinsAndGameOverFollowsTheResume)
+{
+    frame({MENU_CONFIRM});
+    ingame->getWorld()->hero->setState(hero::Hero::kOver);
+    frame({MENU_ESCAPE});
+    EXPECT_EQ(stack(), "play ingame_menu");
+    frame({MENU_ESCAPE});
+    EXPECT_EQ(stack(), "play");
+    frame();
+    EXPECT_EQ(stack(), "gameover");
 }
 
 TEST_F(Screens, PauseKeysTakeEscapeThenDownThenUpThenConfirm)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/random.h"
+#include "hero/hero.h"
+#include "world/camera_rig.h"
 #include "world/fade.h"
+#include "world/world_matrix.h"
 #include "world_fixture.h"
 
 namespace {
@@ -39,6 +42,40 @@ TEST_F(GameFlow, AGameStartsOnStageOneWithStageTwoAtItsEnd)
     EXPECT_EQ(world.getTitleLevel()->getNodeMask(), 0u);
     EXPECT_EQ(osg::Vec3f(world.nextLevel->getPosition()), world.currentLevel->railEnd());
     EXPECT_EQ(world.viewer->getCamera()->getClearColor(), world.currentLevel->clearColour);
+}
+
+TEST_F(GameFlow, TheCameraRidesBehindTheShipOnItsCameraNode)
+{
+    world.startGame();
+    hero::Hero& ship = *world.hero;
+    ASSERT_EQ(world.cameraRig->node, ship.cameraNode.get());
+    EXPECT_EQ(ship.root->getParent(0), world.holder.get());
+    EXPECT_EQ(ship.root->getNodeMask(), 1u);
+    osg::Matrix node;
+    ASSERT_TRUE(visibleWorldMatrix(ship.cameraNode.get(), node));
+    EXPECT_EQ(world.viewer->getCamera()->getViewMatrix(), osg::Matrix::inverse(node));
+    const osg::Vec3f eye = osg::Vec3f(node.getTrans()) - world.getPlayerPosition();
+    EXPECT_FLOAT_EQ(eye.z(), ship.properties.cameraStart.z()) << "behind the ship";
+
+    world.startMenu();
+    EXPECT_EQ(ship.root->getNodeMask(), 0u) << "the title flies without the ship";
+    EXPECT_EQ(world.cameraRig->node, ship.cameraNode.get());
+}
+
+TEST_F(GameFlow, AfterTheShipsDeathTheScrollFallsToNothingAtFiftyPerSecond)
+{
+    world.startGame();
+    ASSERT_EQ(world.scrollSpeed, 100.0f);
+    world.hero->hit(osg::Vec3f(), "thing", 100);
+    const float expected[] = {75.0f, 50.0f, 25.0f, 0.0f, 0.0f};
+    for (float speed : expected) {
+        world.update(0.5f);
+        EXPECT_FLOAT_EQ(world.scrollSpeed, speed);
+    }
+    const float stopped = world.getPlayerPosition().z();
+    world.update(0.5f);
+    EXPECT_EQ(world.getPlayerPosition().z(), stopped);
+    EXPECT_EQ(world.hero->getState(), hero::Hero::kFading);
 }
 
 TEST_F(GameFlow, SpeedFactorRisesToTheTargetAndFallsToTheCap)

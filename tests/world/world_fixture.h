@@ -2,13 +2,16 @@
 
 #include <osgViewer/Viewer>
 
+#include "app/input.h"
+
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "world/world.h"
 
 // A World over a viewer that is never realised, built in a temporary working folder so
 // level files can be laid out as the game expects them ("level/1_1.bin"), with an empty
-// per-user folder of its own (no best score).
+// per-user folder of its own (no best score). The ship reads its commands from the input,
+// whose commands a test sets directly.
 class WorldFixture {
 public:
     enum class Data { none, runFolder };
@@ -24,6 +27,7 @@ public:
 
     TempFolder folder;
     ScopedEnvironment dataHome{"XDG_DATA_HOME", (folder.path() / "user").string()};
+    Input input;
     osg::ref_ptr<osgViewer::Viewer> viewer;
     World* world;
 

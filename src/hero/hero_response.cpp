@@ -1,0 +1,30 @@
+#include "hero/hero_response.h"
+
+#include <iostream>
+
+#include "hero/hero.h"
+#include "world/collidable.h"
+#include "world/collision_box.h"
+
+namespace hero {
+
+void HeroResponse::onCollide(CollisionBox*, CollisionBox* other)
+{
+    if (!hero->takesContacts())
+        return;
+    if (other->group == Hero::kPassageGroup) {
+        hero->passObstacle(other, 0);
+        return;
+    }
+    // A star pays through its own response, never as a hit.
+    if (other->group == Hero::kCollectibleGroup)
+        return;
+    if (!other->owner) {
+        std::cout << "hero.h : no collidable for hit2 collision box" << std::endl;
+        return;
+    }
+    const btVector3& at = other->getWorldTransform().getOrigin();
+    hero->hit(osg::Vec3f(at.x(), at.y(), at.z()), other->owner->getType(), other->owner->damage);
+}
+
+}  // namespace hero
