@@ -42,8 +42,9 @@ TEST(EnemiesWindow, EnemiesFlyByOnTheTitleAndFireTheirLasers)
     EXPECT_GT(mostLaser, 100) << "no enemy fired on the title";
 
     session.x.pressKey(session.window, XK_Return);
-    for (int i = 0; i < 6; ++i) {
-        pause(2.5);
+    // Firing all the way, sweeping left and right.
+    for (int i = 0; i < 10; ++i) {
+        session.x.pressKey(session.window, XK_space, 1.2);
         session.x.saveScreenshot(session.window, "enemies_play_" + std::to_string(i));
     }
     session.x.requestClose(session.window);

@@ -1,5 +1,7 @@
 #include "enemy_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "enemies/enemy.h"
 #include "hero/hero.h"
 #include "world/collision.h"
@@ -8,8 +10,12 @@
 EnemyFixture::EnemyFixture(WorldFixture::Data data) : world(data)
 {
     World* game = world.world;
-    game->collision->init(game->sceneGroup.get());
-    game->hero->buildNodes();
+    // The collision world and the ship with its weapons, as the loading screen builds them.
+    testing::internal::CaptureStderr();
+    while (!game->loadResourcesStep()) {
+    }
+    testing::internal::GetCapturedStderr();
+    game->hero->reset();
     game->hero->attachTo(game->holder.get());
     level = new Level(game);
     game->sceneGroup->addChild(level);

@@ -13,8 +13,8 @@
 
 class Enemy;
 
-// A shown level in a world whose collision world is built, the player at the origin flying at
-// 100 units a second, and the ship's nodes riding the holder.
+// A shown level in a world whose collision world and ship are built, the player at the origin
+// flying at 100 units a second, the ship riding the holder.
 class EnemyFixture {
 public:
     explicit EnemyFixture(WorldFixture::Data data = WorldFixture::Data::none);

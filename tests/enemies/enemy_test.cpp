@@ -11,6 +11,9 @@
 #include "world/flash_pool.h"
 #include "world/score.h"
 #include "world/world.h"
+#include "hero/emitter.h"
+#include "hero/hero.h"
+#include "hero/laser_bill_gun.h"
 #include "world/world_matrix.h"
 
 namespace {
@@ -271,6 +274,33 @@ TEST(EnemyMaterials, AHitFlashesRedAndFadesBackWithinAQuarterSecond)
     // The model the reader's cache shares keeps its own colour.
     enemy->reset();
     EXPECT_EQ(enemy->getMaterial()->getDiffuse(osg::Material::FRONT), own);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyUnderFire, TheShipsLaserShootsAnEnemyDown)
+{
+    EnemyFixture fixture;
+    World* world = fixture.world.world;
+    osg::Matrix ship;
+    ASSERT_TRUE(visibleWorldMatrix(world->hero->mainNode.get(), ship));
+    const osg::Vec3f ahead = osg::Vec3f(ship.getTrans()) + osg::Vec3f(0, 0, -200);
+    Delaster* enemy = fixture.place<Delaster>(ahead);
+    enemy->setVisible(true);
+    enemy->enableBoxes();
+    enemy->setState(kEnemyAttacking);
+    enemy->updateBoxes(enemy->getBodyNode());
+    for (int frame = 0; frame < 60 && enemy->getState() != kEnemyExploded; ++frame) {
+        world->hero->laserGun->getEmitter()->emit(nullptr);
+        world->hero->laserGun->update(0.02f);
+        world->collision->update(0.02f);
+    }
+    EXPECT_EQ(enemy->getState(), kEnemyExploded);
+    EXPECT_FALSE(enemy->killedByMissile);
+    EXPECT_EQ(world->score->points, 50);
+    EXPECT_EQ(world->score->kills, 1);
 }
 
 }  // namespace
