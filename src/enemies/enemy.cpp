@@ -229,21 +229,27 @@ void Enemy::setLeavingBehavior(LeavingBehavior* behavior)
     leavingBehavior = behavior;
 }
 
+// Waves set their enemies' types at every level reset, during play: a behaviour of the right
+// class is kept, since its start readies it anew.
 void Enemy::setComing(int type)
 {
-    if (type == kTeleportType)
-        setComingBehavior(new TeleportArrival);
-    else
+    if (type == kTeleportType) {
+        if (!dynamic_cast<TeleportArrival*>(comingBehavior))
+            setComingBehavior(new TeleportArrival);
+    } else if (!dynamic_cast<OutOfScreenComing*>(comingBehavior)) {
         setComingBehavior(new OutOfScreenComing);
+    }
     coming = type;
 }
 
 void Enemy::setLeaving(int type)
 {
-    if (type == kTeleportType)
-        setLeavingBehavior(new TeleportLeaving);
-    else
+    if (type == kTeleportType) {
+        if (!dynamic_cast<TeleportLeaving*>(leavingBehavior))
+            setLeavingBehavior(new TeleportLeaving);
+    } else if (!dynamic_cast<OutOfScreenLeaving*>(leavingBehavior)) {
         setLeavingBehavior(new OutOfScreenLeaving);
+    }
     leaving = type;
 }
 
@@ -508,12 +514,19 @@ void Enemy::loadModel(const std::string& file, osg::Group* parent, const osg::Ve
 
 void Enemy::setupMaterials()
 {
+    // Copied into materials of the enemy's own, made once: resets happen during play.
     if (baseMaterial) {
-        hitMaterial = new osg::Material(*baseMaterial, osg::CopyOp::SHALLOW_COPY);
+        if (!hitMaterial || hitMaterial == baseMaterial)
+            hitMaterial = new osg::Material(*baseMaterial, osg::CopyOp::SHALLOW_COPY);
+        else
+            *hitMaterial = *baseMaterial;
         solidStateSet->setAttributeAndModes(hitMaterial, kOnOverride);
     }
     if (baseOutlineMaterial) {
-        outlineMaterial = new osg::Material(*baseOutlineMaterial, osg::CopyOp::SHALLOW_COPY);
+        if (!outlineMaterial || outlineMaterial == baseOutlineMaterial)
+            outlineMaterial = new osg::Material(*baseOutlineMaterial, osg::CopyOp::SHALLOW_COPY);
+        else
+            *outlineMaterial = *baseOutlineMaterial;
         outlineStateSet->setAttributeAndModes(outlineMaterial, kOnOverride);
     }
 }
