@@ -3,12 +3,9 @@
 // as the level chain resets it during play. Reports the time per frame and the heap
 // allocations per frame after a warm-up: operator new as a whole, and Bullet's own allocator.
 
-#include <filesystem>
-
 #include <benchmark/benchmark.h>
-#include <osgDB/Registry>
-#include <osgViewer/Viewer>
 
+#include "bench_support.h"
 #include "counting_allocator.h"
 #include "hero/hero.h"
 #include "world/collision.h"
@@ -28,19 +25,10 @@ struct Flight {
 };
 
 // The game's world with its ship and the level, loaded as the loading screen loads them.
-// Runs in the run folder, for the data set.
 Flight& flight()
 {
     static Flight built = [] {
-        std::filesystem::current_path(QUELON_RUN_DIR);
-        osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
-        options->setObjectCacheHint(osgDB::Options::CACHE_ALL);
-        osgDB::Registry::instance()->setOptions(options);
-        auto* viewer = new osgViewer::Viewer;
-        viewer->ref();
-        viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
-        viewer->setSceneData(new osg::Group);
-        auto* world = new World(viewer);
+        World* world = runFolderWorld();
         while (!world->loadResourcesStep()) {
         }
         world->hero->reset();
@@ -94,11 +82,5 @@ BENCHMARK(BM_DensestStage)->Iterations(60 * 200);
 
 int main(int argc, char** argv)
 {
-    countBulletAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

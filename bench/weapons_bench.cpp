@@ -3,15 +3,13 @@
 // per frame after a warm-up: operator new as a whole, and Bullet's own allocator.
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <osg/MatrixTransform>
-#include <osgDB/Registry>
-#include <osgViewer/Viewer>
 
+#include "bench_support.h"
 #include "counting_allocator.h"
 #include "hero/hero.h"
 #include "hero/laser_bill_gun.h"
@@ -60,15 +58,7 @@ public:
 World* gameWorld()
 {
     static World* world = [] {
-        std::filesystem::current_path(QUELON_RUN_DIR);
-        osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
-        options->setObjectCacheHint(osgDB::Options::CACHE_ALL);
-        osgDB::Registry::instance()->setOptions(options);
-        auto* viewer = new osgViewer::Viewer;
-        viewer->ref();
-        viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
-        viewer->setSceneData(new osg::Group);
-        auto* built = new World(viewer);
+        World* built = runFolderWorld();
         built->collision->init(built->sceneGroup);
         built->hero->buildNodes();
         built->hero->attachTo(built->holder);
@@ -166,11 +156,5 @@ BENCHMARK(BM_EnemyFire);
 
 int main(int argc, char** argv)
 {
-    countBulletAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
