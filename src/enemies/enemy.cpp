@@ -292,7 +292,8 @@ bool Enemy::isLockable()
 
 void Enemy::addPendingDamage(int damage)
 {
-    pendingDamage += damage;
+    // A missile may land after a level reset cleared what it had promised.
+    pendingDamage = std::max(pendingDamage + damage, 0);
 }
 
 bool Enemy::isTargetable()

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "enemies/enemy.h"
-#include "hero/proj.h"
+#include "hero/missile.h"
 #include "world/collision_box.h"
 
 namespace {
@@ -26,12 +26,11 @@ void EnemyResponse::onCollide(CollisionBox* own, CollisionBox* other)
     const std::string type = other->owner->getType();
     if (type == "missile") {
         // A missile locked on another target passes through.
-        auto* missile = dynamic_cast<Proj*>(other->owner);
+        auto* missile = dynamic_cast<Missile*>(other->owner);
         if (!missile || missile->targetNode_ != enemy->getBodyNode())
             return;
-        const int missileDamage = missile->damage;
-        enemy->pendingDamage -= missileDamage;
-        enemy->hit(kMissileHit, missileDamage);
+        enemy->hit(kMissileHit, missile->damage);
+        // Switching it off takes back the damage it promised.
         missile->setActive(false);
         if (enemy->getState() == kEnemyExploded)
             enemy->killedByMissile = true;

@@ -7,6 +7,8 @@
 #include "enemies/marower.h"
 #include "enemies/resla.h"
 #include "enemies/shinpuu.h"
+#include "hero/hud.h"
+#include "world/collectible_pool.h"
 #include "world/level.h"
 #include "world/record_io.h"
 #include "world/score.h"
@@ -15,6 +17,8 @@
 namespace {
 
 enum EnemyType : int { kResla = 1, kMarower = 2, kFirecracker = 3, kDelaster = 4, kEvader = 5, kFish = 6 };
+// The prize of a completed wave floats this far ahead of its farthest kill.
+constexpr float kDropAhead = 100.0f;
 
 // The V formations: down the first half, a gap of two at the tip of an even count, up the rest.
 osg::Vec3f vStep(int i, int count, float s, float firstArmY)
@@ -198,8 +202,11 @@ void Wave::checkCompleted()
     if (enemies.size() < 2)
         return;
     const int bonus = static_cast<int>(enemies.size()) * enemies.front()->scoreValue;
-    level->getWorld()->score->points += bonus;
+    World* world = level->getWorld();
+    world->score->points += bonus;
     completed = true;
+    world->collectibles->spawnRandom(dropPoint - osg::Vec3f(0.0f, 0.0f, kDropAhead));
+    world->hud->addBonusMessage(Hud::kWaveBonus, bonus);
 }
 
 void Wave::removeEnemiesFromScene()

@@ -25,11 +25,11 @@ void Behavior::steer(Proj* p, osg::Vec3f direction)
     p->setAttitude(attitude);
 }
 
-bool Behavior::toward(const Proj* p, const osg::Node* node, osg::Vec3f& difference)
+bool Behavior::toward(const Proj* p, const osg::Node* node, const osg::Node* standIn, osg::Vec3f& difference)
 {
     osg::Matrix target;
     osg::Matrix self;
-    if (!visibleWorldMatrix(node, target) || !visibleWorldMatrix(p, self))
+    if (!visibleWorldMatrix(node, standIn, target) || !visibleWorldMatrix(p, self))
         return false;
     difference = osg::Vec3f(target.getTrans()) - osg::Vec3f(self.getTrans());
     return true;
@@ -38,7 +38,7 @@ bool Behavior::toward(const Proj* p, const osg::Node* node, osg::Vec3f& differen
 void BehaviorTarget::apply(Proj* p, float)
 {
     osg::Vec3f difference;
-    if (toward(p, target_, difference) && difference.z() >= kSteeringDepth)
+    if (toward(p, target_, standIn_, difference) && difference.z() >= kSteeringDepth)
         steer(p, difference);
 }
 
@@ -49,6 +49,6 @@ void BehaviorTargetLock::apply(Proj* p, float)
     if (p->lockTarget_ && !p->lockTarget_->isTargetable())
         return;
     osg::Vec3f difference;
-    if (toward(p, p->targetNode_, difference))
+    if (toward(p, p->targetNode_, nullptr, difference))
         steer(p, difference);
 }

@@ -17,7 +17,7 @@ DoppelLaser::DoppelLaser(World* world, osg::Node* follow, int poolSize) : Projec
     emitter_->counter_.rate_ = 10.0f;
     emitter_->setPlacer(std::make_unique<PlacerTransformPosition>(playerHolder(), follow));
     emitter_->setShooter(std::make_unique<Shooter>(osg::Vec3f(0.0f, 0.0f, 1.0f), 60.0f));
-    killer_ = LaserEnemyGun::shotKiller(shipMainNode());
+    killer_ = LaserEnemyGun::shotKiller(shipMainNode(), playerHolder());
     fillPool<LaserEnemy>(poolSize);
 }
 

@@ -14,6 +14,7 @@
 #include "hero/crosshair_response.h"
 #include "hero/hero_response.h"
 #include "hero/laser_bill_gun.h"
+#include "hero/missile_launcher.h"
 #include "world/collision_box.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
@@ -94,6 +95,7 @@ void Hero::init(World* owner)
     // Shots leave 15 units ahead of the ship's centre, turned with the ship.
     laserGun->getEmitter()->setPlacer(std::make_unique<PlacerTransformHero>(mainNode.get()))->offset_ =
         osg::Vec3f(0.0f, 0.0f, -kMuzzleDistance);
+    launcher = new MissileLauncher(world, mainNode.get());
 }
 
 void Hero::readProperties()
@@ -198,7 +200,13 @@ void Hero::reset()
     bankAngle = 0.0f;
     pitchAngle = 0.0f;
     leanAngle = 0.0f;
+    // Every return tween and the hit shake at rest: none of them runs on into the next game.
     returning = false;
+    leanReturning = false;
+    cameraReturning = false;
+    for (Interpolator<osg::Quat>* tween : {&bankTween, &pitchTween, &leanTween, &cameraYawTween, &cameraRollTween})
+        *tween = Interpolator<osg::Quat>();
+    cameraNode->setPosition(osg::Vec3d());
     shield = 100;
     passageChain = 0;
     pendingPassages = 0;
@@ -215,6 +223,7 @@ void Hero::reset()
     setMask(model, 1);
     setMask(wireframe.get(), 1);
     laserGun->reset();
+    launcher->reset();
 
     const osg::Quat identity;
     for (osg::PositionAttitudeTransform* node :
@@ -254,6 +263,8 @@ void Hero::update(float dt)
     lockBox->updateTransform(mainNode.get());
     wallBox->updateTransform(mainNode.get());
     laserGun->update(dt);
+    launcher->update(dt);
+    updateCrosshairColours();
     rewardPassages(dt);
 }
 

@@ -19,6 +19,7 @@
 class btCollisionShape;
 class CollisionBox;
 class LaserBillGun;
+class MissileLauncher;
 class World;
 
 namespace hero {
@@ -50,8 +51,6 @@ public:
         kDying = 6,
         kFading = 7,
     };
-    // What a collectible pays, by its genre.
-    enum Genre : int { kScoreStar = 0, kLaserStar = 1, kMissileStar = 2, kShieldStar = 3 };
     // The groups of the boxes the ship meets.
     static constexpr unsigned short kShipGroup = 0x002;
     static constexpr unsigned short kBodyMask = 0x0B8;
@@ -101,7 +100,7 @@ public:
     void handleWeapons(float dt);
     // from: where the box that hit lies; type: its owner's type name (unused).
     void hit(osg::Vec3f from, std::string type, int damage);
-    // What a collected star of this genre pays; any other genre pays nothing.
+    // What a collected star of this genre (Collectible::Genre) pays; any other pays nothing.
     void pickUp(int genre, int value);
     // Seven steps of laser power up or down, within 10..30, each a look level.
     void changeLaserPower(bool up);
@@ -111,6 +110,8 @@ public:
     void updateHitShake(float dt);
     // Answers whether the contact is taken: not while hit, dying, fading or over.
     bool takesContacts() const;
+    // Blue crosshairs while a lock can be placed; only the near one, red, when none can.
+    void updateCrosshairColours();
 
     osg::Vec3f getPosition() const { return osg::Vec3f(root->getPosition()); }
 
@@ -154,6 +155,7 @@ public:
     HeroProperties properties;
     // Hangs in the world's scene group, which keeps it.
     LaserBillGun* laserGun = nullptr;
+    MissileLauncher* launcher = nullptr;
     CollisionBox* bodyBox = nullptr;
     CollisionBox* lockBox = nullptr;
     CollisionBox* wallBox = nullptr;

@@ -4,7 +4,11 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
+#include "hero/hud.h"
 #include "hero/laser_bill_gun.h"
+#include "hero/missile_launcher.h"
+#include "world/collectible.h"
+#include "world/collectible_pool.h"
 #include "world/collision_box.h"
 #include "world/score.h"
 #include "world/world.h"
@@ -31,6 +35,9 @@ constexpr double kShakePitchRoll = 0.4363323152065277;
 constexpr int kShakeLobes = 4;
 constexpr int kCameraBobLobes = 9;
 constexpr float kCameraBob = 5.0f;
+// The star a passage chain earns floats this far ahead of the player.
+constexpr float kChainStarAhead = 150.0f;
+constexpr int kGreatMessage = 0;
 
 }  // namespace
 
@@ -60,9 +67,28 @@ void Hero::handleWeapons(float)
         ++world->score->shots;
         laserSound.play();
     }
-    const bool locking = Input::instance()->commands[CMD_MISSILE] != 0.0f;
-    crosshairNear->setNodeMask(locking ? 1 : 0);
-    crosshairFar->setNodeMask(locking ? 1 : 0);
+    if (Input::instance()->commands[CMD_MISSILE] != 0.0f) {
+        crosshairNear->setNodeMask(1);
+        crosshairFar->setNodeMask(1);
+        launcher->lockHeld_ = true;
+        if (launcher->state_ == MissileLauncher::kIdle)
+            launcher->state_ = MissileLauncher::kLocking;
+        return;
+    }
+    launcher->release();
+    launcher->lockHeld_ = false;
+    if (launcher->state_ == MissileLauncher::kLocking)
+        launcher->state_ = MissileLauncher::kIdle;
+    crosshairNear->setNodeMask(0);
+    crosshairFar->setNodeMask(0);
+}
+
+void Hero::updateCrosshairColours()
+{
+    const bool red = launcher->locksAvailable_ < 1;
+    if (crosshairNear->isRed() != red)
+        crosshairNear->setRed(red);
+    crosshairFar->setNodeMask(red ? 0 : crosshairNear->getNodeMask());
 }
 
 void Hero::hit(osg::Vec3f from, std::string, int damage)
@@ -104,6 +130,7 @@ void Hero::changeLaserPower(bool up)
     if (changed == power)
         return;
     laserGun->power_ = changed;
+    world->hud->addBonusMessage(Hud::kLaserBonus, up ? kLaserStep : -kLaserStep);
     laserGun->setLevel(laserGun->getLevel() + (up ? 1 : -1));
 }
 
@@ -116,17 +143,24 @@ void Hero::upgradeLaser()
 void Hero::pickUp(int genre, int value)
 {
     switch (genre) {
-    case kScoreStar:
+    case Collectible::kScore:
         world->score->points += value;
+        world->hud->addBonusMessage(Hud::kScoreBonus, value);
         break;
-    case kLaserStar:
+    case Collectible::kLaser:
         upgradeLaser();
         break;
-    case kShieldStar:
+    case Collectible::kMissile:
+        launcher->addLockCapacity(value);
+        world->hud->addBonusMessage(Hud::kMissileBonus, value);
+        break;
+    case Collectible::kShield:
         if (shield == kFullShield) {
             world->score->points += kFullShieldPoints;
+            world->hud->addBonusMessage(Hud::kScoreBonus, kFullShieldPoints);
         } else {
             shield = std::min(shield + value, kFullShield);
+            world->hud->addBonusMessage(Hud::kShieldBonus, value);
         }
         break;
     default:
@@ -156,6 +190,8 @@ void Hero::rewardPassages(float dt)
 {
     quietTime += dt;
     if (passageChain > kChainLength && quietTime > kChainQuiet) {
+        world->hud->showMessage(kGreatMessage);
+        world->collectibles->spawnRandom(world->getPlayerPosition() - osg::Vec3f(0.0f, 0.0f, kChainStarAhead));
         passageChain = 0;
         clearPassages();
     }

@@ -5,19 +5,19 @@
 
 Killer Killer::box(osg::Node* owner, const osg::Vec3f& centre, const osg::Vec3f& halfExtents)
 {
-    return Killer{owner, centre, halfExtents, boxMode};
+    return Killer{owner, centre, halfExtents, boxMode, nullptr};
 }
 
 Killer Killer::plane(osg::Node* owner, const osg::Vec3f& centre)
 {
-    return Killer{owner, centre, osg::Vec3f(), planeMode};
+    return Killer{owner, centre, osg::Vec3f(), planeMode, nullptr};
 }
 
 void Killer::kill(Proj* p) const
 {
     osg::Matrix ownerMatrix;
     osg::Matrix projMatrix;
-    if (!visibleWorldMatrix(owner_, ownerMatrix) || !visibleWorldMatrix(p, projMatrix))
+    if (!visibleWorldMatrix(owner_, standIn_, ownerMatrix) || !visibleWorldMatrix(p, projMatrix))
         return;
     const osg::Vec3f o = ownerMatrix.getTrans();
     const osg::Vec3f q = projMatrix.getTrans();

@@ -6,7 +6,8 @@
 class Proj;
 
 // Deactivates projectiles that leave a box around an owner node, or that pass behind a plane
-// through it. An owner that is null or has no visible world matrix kills nothing.
+// through it. An owner without a visible world matrix is judged by its stand-in; with
+// neither, nothing is killed.
 class Killer {
 public:
     static constexpr int planeMode = 0;
@@ -23,4 +24,5 @@ public:
     osg::Vec3f center_;
     osg::Vec3f halfExtents_;
     int mode_;
+    osg::Node* standIn_ = nullptr;
 };

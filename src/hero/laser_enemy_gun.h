@@ -14,6 +14,7 @@ public:
 
     const char* className() const override { return "LaserEnemyGun"; }
 
-    // The enemy lasers' killing box around the ship.
-    static Killer shotKiller(osg::Node* ship);
+    // The enemy lasers' killing box around the ship, or around the stand-in while the ship
+    // is hidden.
+    static Killer shotKiller(osg::Node* ship, osg::Node* standIn);
 };

@@ -17,7 +17,7 @@ MiniMissileLauncher::MiniMissileLauncher(World* world, osg::Node* follow) : Proj
     setCullingActive(false);
 
     emitter_->manual_ = false;
-    behavior_ = std::make_unique<BehaviorTarget>(shipMainNode());
+    behavior_ = std::make_unique<BehaviorTarget>(shipMainNode(), playerHolder());
     emitter_->setPlacer(std::make_unique<PlacerTransform>(follow));
     emitter_->setShooter(std::make_unique<Shooter>(osg::Vec3f(0.0f, 1.0f, 0.0f), 50.0f));
     killer_ = Killer::plane(shipCameraNode(), osg::Vec3f());

@@ -16,7 +16,7 @@ MissileEnemyLauncher::MissileEnemyLauncher(World* world, osg::Node* follow) : Pr
     sceneGroup()->addChild(this);
 
     emitter_->manual_ = true;
-    behavior_ = std::make_unique<BehaviorTarget>(shipMainNode());
+    behavior_ = std::make_unique<BehaviorTarget>(shipMainNode(), playerHolder());
     emitter_->setPlacer(std::make_unique<PlacerTransform>(follow));
     emitter_->setShooter(std::make_unique<Shooter>(osg::Vec3f(0.0f, 0.0f, -1.0f), 50.0f));
     killer_ = Killer::plane(shipCameraNode(), osg::Vec3f());

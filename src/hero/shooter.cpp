@@ -28,7 +28,7 @@ void ShooterTarget::shoot(Proj* p, const osg::Vec3f& aim)
         return;
     }
     osg::Matrix matrix;
-    if (!visibleWorldMatrix(target_, matrix))
+    if (!visibleWorldMatrix(target_, standIn_, matrix))
         return;
     shootToward(p, osg::Vec3f(matrix.getTrans()) + offset_ + aim);
 }

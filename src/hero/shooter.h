@@ -24,11 +24,11 @@ protected:
 };
 
 // Aims at a node's world position plus offset_ plus the aim. Without a node it says so and
-// shoots as the plain shooter; a node without a visible world matrix leaves the shot's course
-// as it was.
+// shoots as the plain shooter; a node without a visible world matrix is stood in for by the
+// stand-in, and with neither the shot's course stays as it was.
 class ShooterTarget : public Shooter {
 public:
-    explicit ShooterTarget(osg::Node* target) : target_(target) {}
+    explicit ShooterTarget(osg::Node* target, osg::Node* standIn = nullptr) : target_(target), standIn_(standIn) {}
 
     void shoot(Proj* p, const osg::Vec3f& aim) override;
 
@@ -36,6 +36,7 @@ public:
 
 private:
     osg::Node* target_;
+    osg::Node* standIn_;
 };
 
 // Aims at the aim itself, a point in the coordinates of the gun's parent.

@@ -38,10 +38,8 @@ bool Collidable::disableBoxes()
 
 bool Collidable::switchBoxes(bool on)
 {
-    if (!collision) {
-        CollisionBox::reportMissingCollision();
+    if (!collision)
         return false;
-    }
     for (CollisionBox* box : boxes_)
         box->activate(on);
     return true;

@@ -22,11 +22,6 @@ CollisionBox::~CollisionBox()
         collision_->remove(this);
 }
 
-void CollisionBox::reportMissingCollision()
-{
-    std::cout << "collisionbox : no collision in the collidable " << static_cast<const void*>(nullptr) << std::endl;
-}
-
 bool CollisionBox::activate(bool on)
 {
     if (!collision_) {
@@ -35,7 +30,8 @@ bool CollisionBox::activate(bool on)
             return false;
         }
         if (!owner->collision) {
-            reportMissingCollision();
+            std::cout << "collisionbox : no collision in the collidable " << static_cast<const void*>(nullptr)
+                      << std::endl;
             return false;
         }
         collision_ = owner->collision;

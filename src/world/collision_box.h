@@ -42,9 +42,6 @@ public:
     bool isInWorld() const { return inWorld_; }
     bool isPendingRemove() const { return pendingRemove_; }
 
-    // Writes the line for switching boxes of an object without a collision manager.
-    static void reportMissingCollision();
-
     const unsigned short group;
     const unsigned short mask;
     Collidable* const owner;

@@ -12,6 +12,7 @@
 #include "enemies/resla.h"
 #include "enemies/shinpuu.h"
 #include "enemies/wave.h"
+#include "world/collectible.h"
 #include "world/collidable.h"
 #include "world/fade.h"
 #include "world/obj_scribe.h"
@@ -117,6 +118,12 @@ Obj* Level::createObject(const std::string& typeName)
         return new Mine(this, identity);
     if (typeName == "Wave")
         return new Wave(this, identity);
+    if (typeName == "Collectible") {
+        // Its record's place is in the level's frame: it floats, and hides, with the level.
+        auto* star = new Collectible(world, identity);
+        star->setHome(this);
+        return star;
+    }
     if (typeName == "Fish")
         return new Fish(this, identity);
     return nullptr;

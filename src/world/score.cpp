@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/options.h"
+#include "hero/hud.h"
 #include "world/record_io.h"
 #include "world/world.h"
 
@@ -55,6 +56,8 @@ void Score::addKills(int n)
     comboWindow = kComboWindow;
     combo += n;
     kills += n;
+    if (const int message = praiseMessage(combo))
+        world->hud->showMessage(message);
     maxCombo = std::max(maxCombo, combo);
     speedUpKills += n;
     if (speedUpKills > kKillsPerSpeedUp) {
@@ -71,8 +74,11 @@ void Score::update(float dt)
     } else {
         comboWindow -= dt;
         if (comboWindow <= 0.0f) {
-            if (combo > 1)
-                points += combo * kComboBonusPerKill;
+            if (combo > 1) {
+                const int32_t bonus = combo * kComboBonusPerKill;
+                points += bonus;
+                world->hud->addBonusMessage(Hud::kComboBonus, bonus);
+            }
             comboWindow = 0.0f;
             combo = 0;
         }

@@ -10,7 +10,9 @@
 
 #include "app/random.h"
 #include "hero/hero.h"
+#include "hero/hud.h"
 #include "world/camera_rig.h"
+#include "world/collectible_pool.h"
 #include "world/collision.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
@@ -23,11 +25,7 @@ constexpr float kDeathSlowDown = 50.0f;
 
 }  // namespace
 
-World::World(osgViewer::Viewer* viewer)
-    : viewer(viewer),
-      collision(new Collision),
-      hero(new hero::Hero),
-      cameraRig(new CameraRig(viewer->getCamera()))
+World::World(osgViewer::Viewer* viewer) : viewer(viewer)
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;
@@ -42,7 +40,12 @@ World::World(osgViewer::Viewer* viewer)
     else
         std::cout << "the root scene graph is not a group" << std::endl;
 
+    cameraRig = new CameraRig(viewer->getCamera());
+    collision = new Collision;
     score = new Score(this);
+    hud = new Hud(this, score);
+    hero = new hero::Hero;
+    collectibles = new CollectiblePool(this);
     flashes = new FlashPool(this);
 
     sceneGroup->getOrCreateStateSet();
@@ -243,6 +246,7 @@ void World::useClearColour(const osg::Vec4f& colour)
 
 void World::beginFlight(float speed)
 {
+    collectibles->resetAll();
     flashes->stopAll();
     hero->attachTo(holder);
     cameraRig->node = hero->cameraNode.get();
@@ -262,9 +266,11 @@ void World::beginFlight(float speed)
 void World::startGame()
 {
     hero->setVisible(true);
+    hud->setVisible(true);
     score->reset();
     hero->reset();
     beginFlight(100.0f);
+    hud->reset();
     currentLevel = randomLevel(0);
     startLevel(currentLevel, osg::Vec3d(0, 0, 0));
     titleLevel->deactivate();
@@ -281,6 +287,7 @@ void World::startMenu()
 {
     hero->reset();
     hero->setVisible(false);
+    hud->setVisible(false);
     beginFlight(50.0f);
     currentLevel = titleLevel.get();
     startLevel(titleLevel.get(), osg::Vec3d(0, 0, 0));
@@ -337,8 +344,10 @@ void World::update(float dt)
 
     hero->update(dt);
     collision->update(dt);
+    collectibles->updateAll(dt);
     flashes->update(dt);
     score->update(dt);
+    hud->update(dt);
     cameraRig->apply();
     music.update(dt);
 }
@@ -395,6 +404,7 @@ void World::updateMenu(float dt)
 void World::increaseSpeed()
 {
     targetSpeed = std::min(targetSpeed * 1.043f, 4.0f);
+    hud->addBonusLine(Hud::kAcceleration, "");
 }
 
 osg::Vec3f World::getPlayerPosition() const

@@ -16,9 +16,11 @@
 #include "world/level.h"
 
 class CameraRig;
+class CollectiblePool;
 class Collision;
 class Fade;
 class FlashPool;
+class Hud;
 class Score;
 namespace hero {
 class Hero;
@@ -44,7 +46,7 @@ public:
     void startMenu();
     void update(float dt);
     void updateMenu(float dt);
-    // Raises the target speed by 4.3 %, up to 4.
+    // Raises the target speed by 4.3 %, up to 4, and says so on the HUD.
     void increaseSpeed();
 
     // Wire-frame lines in one flat colour (black, glowing by emission) over filled models.
@@ -75,10 +77,12 @@ public:
     osg::ref_ptr<osg::Fog> fog;
     osg::ref_ptr<osg::StateSet> outlineStateSet;
     osg::ref_ptr<osg::StateSet> outlineStateSetRed;
-    Collision* collision;
-    hero::Hero* hero;
-    CameraRig* cameraRig;
+    Collision* collision = nullptr;
+    hero::Hero* hero = nullptr;
+    CameraRig* cameraRig = nullptr;
+    CollectiblePool* collectibles = nullptr;
     FlashPool* flashes = nullptr;
+    Hud* hud = nullptr;
     Score* score = nullptr;
     float scrollSpeed = 0.0f;
     osg::Vec4f pauseClearColour{0.333333f, 0.666667f, 1.0f, 1.0f};

@@ -69,6 +69,11 @@ bool visibleWorldMatrix(const osg::Node* node, osg::Matrix& matrix)
     return false;
 }
 
+bool visibleWorldMatrix(const osg::Node* node, const osg::Node* standIn, osg::Matrix& matrix)
+{
+    return visibleWorldMatrix(node, matrix) || visibleWorldMatrix(standIn, matrix);
+}
+
 bool decomposePlacement(const osg::Matrix& matrix, Placement& placement)
 {
     osg::Quat scaleOrientation;

@@ -17,6 +17,10 @@ constexpr unsigned int maxWorldPathDepth = 64;
 // matrix alone, when no visible path exists. Allocates nothing.
 bool visibleWorldMatrix(const osg::Node* node, osg::Matrix& matrix);
 
+// As above, falling back on the stand-in's matrix when the node has none: guns aim at, steer
+// toward and judge by the place a hidden ship would be. A null stand-in is none.
+bool visibleWorldMatrix(const osg::Node* node, const osg::Node* standIn, osg::Matrix& matrix);
+
 // A world matrix taken apart; the scale orientation plays no part.
 struct Placement {
     osg::Vec3f translation;

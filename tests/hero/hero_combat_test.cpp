@@ -3,6 +3,7 @@
 #include "hero/laser_bill_gun.h"
 #include "hero/proj.h"
 #include "ship_fixture.h"
+#include "world/collectible.h"
 #include "world/collision.h"
 #include "world/score.h"
 
@@ -176,8 +177,8 @@ TEST_F(Combat, LaserPowerStepsBySevenWithinTenToThirtyOneLevelEach)
 TEST_F(Combat, EveryThirdSurvivedHitCostsALaserStepAndALaserStarClearsTheCount)
 {
     LaserBillGun& gun = *ship.laserGun;
-    ship.pickUp(Hero::kLaserStar, 0);
-    ship.pickUp(Hero::kLaserStar, 0);
+    ship.pickUp(Collectible::kLaser, 0);
+    ship.pickUp(Collectible::kLaser, 0);
     ASSERT_EQ(gun.power_, 24);
     const auto survive = [&] {
         ship.hit(osg::Vec3f(), "thing", 1);
@@ -195,7 +196,7 @@ TEST_F(Combat, EveryThirdSurvivedHitCostsALaserStepAndALaserStarClearsTheCount)
     ship.changeLaserPower(true);
     ship.changeLaserPower(true);
     ASSERT_EQ(gun.power_, 30);
-    ship.pickUp(Hero::kLaserStar, 0);  // at full power: no change, but the count starts over
+    ship.pickUp(Collectible::kLaser, 0);  // at full power: no change, but the count starts over
     EXPECT_EQ(gun.power_, 30);
     EXPECT_EQ(gun.getLevel(), 3);
     EXPECT_EQ(ship.hitsTaken, 0);
@@ -209,10 +210,10 @@ TEST_F(Combat, PickupsPayByKind)
     const struct {
         int shieldBefore, genre, value, shieldAfter, points;
     } cases[] = {
-        {100, Hero::kShieldStar, 20, 100, 1000},  // nothing to mend: points instead
-        {95, Hero::kShieldStar, 20, 100, 0},
-        {50, Hero::kShieldStar, 20, 70, 0},
-        {50, Hero::kScoreStar, 500, 50, 500},
+        {100, Collectible::kShield, 20, 100, 1000},  // nothing to mend: points instead
+        {95, Collectible::kShield, 20, 100, 0},
+        {50, Collectible::kShield, 20, 70, 0},
+        {50, Collectible::kScore, 500, 50, 500},
         {50, 9, 500, 50, 0},
     };
     for (const auto& c : cases) {

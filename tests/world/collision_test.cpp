@@ -241,7 +241,7 @@ TEST_F(CollisionTest, DestroyingAnObjectTakesItsBoxesOutOfTheWorld)
     EXPECT_TRUE(log.empty());
 }
 
-TEST(CollisionBoxActivate, WithoutOwnerOrManagerWritesALineAndChangesNothing)
+TEST(CollisionBoxActivate, WithoutOwnerOrManagerChangesNothingAndOnlyABoxSaysSo)
 {
     std::vector<Call> unused;
     Body orphanOwner(nullptr, 0x002, 0x008, unused);
@@ -253,8 +253,8 @@ TEST(CollisionBoxActivate, WithoutOwnerOrManagerWritesALineAndChangesNothing)
         std::function<bool()> call;
         std::string line;
     } cases[] = {
-        {"enableBoxes", [&] { return orphanOwner.enableBoxes(); }, "collisionbox : no collision in the collidable 0\n"},
-        {"disableBoxes", [&] { return orphanOwner.disableBoxes(); }, "collisionbox : no collision in the collidable 0\n"},
+        {"enableBoxes", [&] { return orphanOwner.enableBoxes(); }, ""},
+        {"disableBoxes", [&] { return orphanOwner.disableBoxes(); }, ""},
         {"a box of an object without manager",
          [&] { return orphanOwner.box->activate(true); }, "collisionbox : no collision in the collidable 0\n"},
         {"a box without owner, on", [&] { return ownerless.activate(true); }, "collisionbox : activate,  no collidable 1\n"},

@@ -1,12 +1,14 @@
 // quelon-levelc <source.yaml>... <level folder>: compiles level sources, written in the level
 // objects' own YAML forms, into the level files the game reads. Runs in the run folder, so the
 // objects find their models as the game does.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include <AL/alut.h>
 #include <osg/Notify>
 #include <osgViewer/Viewer>
 #include <yaml-cpp/yaml.h>
@@ -59,6 +61,10 @@ int main(int argc, char** argv)
     osg::setNotifyLevel(osg::WARN);
     const std::filesystem::path target = argv[argc - 1];
     std::filesystem::create_directories(target);
+
+    // The world loads its sounds when it is built: a silent device lets it, on any machine.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    alutInit(nullptr, nullptr);
 
     // Level objects reach their world while they are built; this one is never drawn.
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
