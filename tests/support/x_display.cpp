@@ -107,12 +107,21 @@ void XDisplay::requestClose(Window window)
 
 void XDisplay::pressKey(Window window, KeySym key, double holdSeconds)
 {
-    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(display_, key);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XFlush(display_);
+    keyDown(window, key);
     sleepSeconds(holdSeconds);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    keyUp(key);
+}
+
+void XDisplay::keyDown(Window window, KeySym key)
+{
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
+    XFlush(display_);
+}
+
+void XDisplay::keyUp(KeySym key)
+{
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), False, CurrentTime);
     XFlush(display_);
 }
 

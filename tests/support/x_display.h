@@ -28,6 +28,9 @@ public:
     void requestClose(Window window);
     // Focuses the window and presses the key for holdSeconds, through XTest.
     void pressKey(Window window, KeySym key, double holdSeconds = 0.05);
+    // The two halves of a press, for keys held while others come and go.
+    void keyDown(Window window, KeySym key);
+    void keyUp(KeySym key);
 
     // The window's current contents, bottom row first like every osg::Image.
     osg::ref_ptr<osg::Image> capture(Window window);
