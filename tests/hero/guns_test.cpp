@@ -293,3 +293,34 @@ TEST_F(EnemyGunTest, EachGunSaysGoodbyeByName)
 }
 
 } // namespace
+
+namespace {
+
+// On the title the ship is hidden: the guns aim, steer and kill by the player holder it rides.
+TEST_F(EnemyGunTest, WithTheShipHiddenShotsGoWhereItWouldBeAndStillDie)
+{
+    scene.hero->setVisible(false);
+    scene.world->holder->setPosition(osg::Vec3d(0, 0, -1000));
+
+    auto* laser = new LaserEnemyGun(scene.world, scene.muzzle(osg::Vec3f(0, 20, -1200)), 5);
+    laser->getEmitter()->update(0.1f);
+    ASSERT_TRUE(laser->getEmitter()->emit(nullptr));
+    Proj* shot = laser->getPool()[0];
+    expectNear(shot->direction_, osg::Vec3f(0, -20, 150) / osg::Vec3f(0, -20, 150).length());
+    float z = -1200.0f;
+    for (int step = 0; step < 200 && shot->isActive(); ++step) {
+        scene.frame(*laser, 0.1f);
+        const float now = static_cast<float>(shot->getPosition().z());
+        EXPECT_GT(now, z) << "a shot never stands still";
+        z = now;
+    }
+    EXPECT_FALSE(shot->isActive()) << "killed behind the holder";
+    EXPECT_GT(z, -1000.0f + 50.0f);
+
+    auto* missiles = new MiniMissileLauncher(scene.world, scene.muzzle(osg::Vec3f(0, 0, -1300)));
+    missiles->update(1.0f);
+    ASSERT_EQ(WeaponWorld::activeCount(*missiles), 1);
+    expectNear(missiles->getPool()[0]->direction_, osg::Vec3f(0, 0, 1));  // turned at the holder
+}
+
+}  // namespace

@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cmath>
 
+#include "hero/hud.h"
 #include "hero/laser_bill_gun.h"
+#include "hero/missile_launcher.h"
 #include "hero/proj.h"
 #include "ship_fixture.h"
 #include "world/collectible.h"
+#include "world/collectible_pool.h"
 #include "world/collision.h"
 #include "world/score.h"
 
@@ -11,6 +15,15 @@ namespace {
 
 using Combat = ShipTest;
 using hero::Hero;
+
+// The HUD's bonus line written last, and the number of lines written since its reset.
+std::string lastBonusLine(const Hud& hud)
+{
+    const int written = static_cast<int>(std::count(hud.bonusUsed.begin(), hud.bonusUsed.end(), true));
+    if (written == 0)
+        return "";
+    return hud.bonusLines[static_cast<std::size_t>(written - 1)]->getText().createUTF8EncodedString();
+}
 
 TEST(ShakeCurve, AlternatingLobesShrinkToNothingAndAZeroLobeAnswersZero)
 {
@@ -165,12 +178,16 @@ TEST_F(Combat, LaserPowerStepsBySevenWithinTenToThirtyOneLevelEach)
     const struct {
         bool up;
         int power, level;
-    } steps[] = {{true, 17, 1},  {true, 24, 2},  {true, 30, 3},  {true, 30, 3},
-                 {false, 23, 2}, {false, 16, 1}, {false, 10, 0}, {false, 10, 0}};
+        const char* line;  // the HUD's latest bonus line; a step that changes nothing adds none
+    } steps[] = {{true, 17, 1, "laser +7"},  {true, 24, 2, "laser +7"},  {true, 30, 3, "laser +7"},
+                 {true, 30, 3, ""},          {false, 23, 2, "laser -7"}, {false, 16, 1, "laser -7"},
+                 {false, 10, 0, "laser -7"}, {false, 10, 0, ""}};
     for (const auto& step : steps) {
+        world.hud->reset();
         ship.changeLaserPower(step.up);
         EXPECT_EQ(gun.power_, step.power);
         EXPECT_EQ(gun.getLevel(), step.level);
+        EXPECT_EQ(lastBonusLine(*world.hud), step.line);
     }
 }
 
@@ -208,20 +225,28 @@ TEST_F(Combat, PickupsPayByKind)
 {
     Score& score = *world.score;
     const struct {
-        int shieldBefore, genre, value, shieldAfter, points;
+        int shieldBefore, genre, value, shieldAfter, points, lockStock;
+        const char* line;
     } cases[] = {
-        {100, Collectible::kShield, 20, 100, 1000},  // nothing to mend: points instead
-        {95, Collectible::kShield, 20, 100, 0},
-        {50, Collectible::kShield, 20, 70, 0},
-        {50, Collectible::kScore, 500, 50, 500},
-        {50, 9, 500, 50, 0},
+        {100, Collectible::kShield, 20, 100, 1000, 8, "score +1000"},  // nothing to mend: points
+        {95, Collectible::kShield, 20, 100, 0, 8, "shield +20"},
+        {50, Collectible::kShield, 20, 70, 0, 8, "shield +20"},
+        {50, Collectible::kScore, 10000, 50, 10000, 8, "score +10000"},
+        {50, Collectible::kMissile, 4, 50, 0, 12, "missile +4"},
+        {50, Collectible::kLaser, 0, 50, 0, 8, "laser +7"},
+        {50, 9, 500, 50, 0, 8, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ship.reset();
+        world.hud->reset();
         score.points = 0;
         ship.shield = c.shieldBefore;
         ship.pickUp(c.genre, c.value);
-        EXPECT_EQ(ship.shield, c.shieldAfter) << c.genre << " " << c.value;
-        EXPECT_EQ(score.points, c.points) << c.genre << " " << c.value;
+        EXPECT_EQ(ship.shield, c.shieldAfter);
+        EXPECT_EQ(score.points, c.points);
+        EXPECT_EQ(ship.launcher->maxCapacity_, c.lockStock);
+        EXPECT_EQ(lastBonusLine(*world.hud), c.line);
     }
 }
 
@@ -236,6 +261,13 @@ protected:
         }
     }
     void pass(int gate) { ship.passObstacle(gates[gate]->box, 100); }
+    int floatingStars() const
+    {
+        int floating = 0;
+        for (const auto& star : world.collectibles->collectibles_)
+            floating += star->state_ == Collectible::kFloating ? 1 : 0;
+        return floating;
+    }
 
     std::unique_ptr<Thing> gates[4];
 };
@@ -284,9 +316,21 @@ TEST_F(Passages, AChainOfThreeEndsAfterHalfASecondOfQuietTwoKeepCounting)
     pass(2);
     frame(0.3f);
     EXPECT_EQ(ship.passageChain, 3);
+    EXPECT_EQ(floatingStars(), 0);
     frame(0.3f);
     EXPECT_EQ(ship.passageChain, 0);
     EXPECT_TRUE(ship.passedBoxes.empty());
+
+    // The chain's reward: "great!" and one star 150 units ahead of the player.
+    const Hud& hud = *world.hud;
+    EXPECT_EQ(hud.messageText->getText().createUTF8EncodedString(), "great!");
+    EXPECT_EQ(hud.messageText->getColor().a(), 1.0f);
+    ASSERT_EQ(floatingStars(), 1);
+    for (const auto& star : world.collectibles->collectibles_) {
+        if (star->state_ == Collectible::kFloating) {
+            EXPECT_EQ(osg::Vec3f(star->getMatrix().getTrans()), world.getPlayerPosition() - osg::Vec3f(0, 0, 150));
+        }
+    }
 }
 
 // The ship flies without its model when the model files cannot be read.

@@ -174,3 +174,28 @@ TEST_F(Flight, TheLeanKeysRollTheShipEdgeOnWithoutSteering)
 }
 
 }  // namespace
+
+TEST_F(Flight, AResetPutsEveryReturnAndTheHitShakeAtRest)
+{
+    for (int step = 0; step < 10; ++step)
+        frame(0.05f, {CMD_LEFT, CMD_UP});
+    frame(0.05f);  // released: the ship, its lean and the camera start back
+    ASSERT_TRUE(ship.leanReturning);
+    ASSERT_TRUE(ship.cameraReturning);
+    ship.hit(osg::Vec3f(10, 0, 0), "thing", 5);
+    frame(0.05f);
+    ASSERT_NE(ship.cameraNode->getPosition(), osg::Vec3d()) << "the shake bobs the camera";
+
+    ship.reset();
+    EXPECT_FALSE(ship.returning);
+    EXPECT_FALSE(ship.leanReturning);
+    EXPECT_FALSE(ship.cameraReturning);
+    EXPECT_EQ(ship.cameraNode->getPosition(), osg::Vec3d());
+    for (int step = 0; step < 4; ++step) {
+        frame(0.05f);
+        EXPECT_EQ(ship.leanNode->getAttitude(), osg::Quat());
+        EXPECT_EQ(ship.cameraRoot->getAttitude(), osg::Quat());
+        EXPECT_EQ(ship.cameraRollNode->getAttitude(), osg::Quat());
+        EXPECT_EQ(ship.cameraNode->getPosition(), osg::Vec3d());
+    }
+}
