@@ -2,42 +2,9 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <thread>
-
-#include "support/game_window.h"
+#include "ship_window.h"
 
 namespace {
-
-using Shot = osg::ref_ptr<osg::Image>;
-
-// Where the ship is on screen: the centre of its two yellow engine discs, which nothing
-// else in the first stage shows. Rows count from the bottom, as in every osg::Image.
-struct Spot {
-    int pixels = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-Spot findShip(const osg::Image& image)
-{
-    Spot spot;
-    double sumX = 0.0, sumY = 0.0;
-    for (int y = 0; y < image.t(); ++y)
-        for (int x = 0; x < image.s(); ++x) {
-            const unsigned char* p = image.data(x, y);
-            if (p[0] > 200 && p[1] > 180 && p[2] < 115) {
-                ++spot.pixels;
-                sumX += x;
-                sumY += y;
-            }
-        }
-    if (spot.pixels > 0) {
-        spot.x = static_cast<float>(sumX / spot.pixels);
-        spot.y = static_cast<float>(sumY / spot.pixels);
-    }
-    return spot;
-}
 
 // Laser-blue pixels on the way from a ship that has climbed to the horizon at the screen's
 // centre, where its shots fly.
@@ -58,35 +25,9 @@ int laserPixelsBelow(const osg::Image& image, const Spot& ship)
     return count;
 }
 
-class ShipWindow : public testing::Test {
-protected:
-    void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+class ShipFlight : public ShipWindow, public testing::Test {};
 
-    // Confirms "play" on the title until the ship shows.
-    bool startGame()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            session.x.pressKey(session.window, XK_Return);
-            pause(0.5);
-            Shot shot = session.x.capture(session.window);
-            if (shot && findShip(*shot).pixels > 20)
-                return true;
-        }
-        return false;
-    }
-
-    Spot shipNow(const std::string& screenshot)
-    {
-        session.x.saveScreenshot(session.window, screenshot);
-        Shot shot = session.x.capture(session.window);
-        return shot ? findShip(*shot) : Spot{};
-    }
-
-    GameWindow session;
-};
-
-TEST_F(ShipWindow, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
+TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
 {
     ASSERT_NE(session.window, 0u) << session.game.errors();
     ASSERT_TRUE(startGame()) << "the ship never showed";
@@ -127,9 +68,7 @@ TEST_F(ShipWindow, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
     ASSERT_TRUE(firing);
     EXPECT_GT(laserPixelsBelow(*firing, findShip(*firing)), before + 100) << "no laser ahead";
 
-    session.x.requestClose(session.window);
-    EXPECT_EQ(session.game.process().waitForExit(30), 0);
-    EXPECT_EQ(session.game.errors(), "");
+    EXPECT_TRUE(closeCleanly()) << session.game.errors();
 }
 
 }  // namespace

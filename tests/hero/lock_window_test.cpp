@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <string>
+
+#include "ship_window.h"
+
+namespace {
+
+// Pixels of a colour within a box of the screen given in fractions of its size, from the
+// bottom left.
+int pixelsNear(const osg::Image& image, const osg::Vec3f& colour, int tolerance, float left, float bottom,
+               float right, float top)
+{
+    int count = 0;
+    for (int y = static_cast<int>(bottom * image.t()); y < static_cast<int>(top * image.t()); ++y)
+        for (int x = static_cast<int>(left * image.s()); x < static_cast<int>(right * image.s()); ++x) {
+            const unsigned char* p = image.data(x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(p[c] - static_cast<int>(colour[c])) <= tolerance;
+            count += near ? 1 : 0;
+        }
+    return count;
+}
+
+// The lock markers' and the spent crosshair's red.
+int lockRedPixels(const osg::Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.t(); ++y)
+        for (int x = 0; x < image.s(); ++x) {
+            const unsigned char* p = image.data(x, y);
+            count += p[0] > 235 && p[1] < 75 && p[2] < 65 ? 1 : 0;
+        }
+    return count;
+}
+
+// The combo counter in the top right turns pale blue while a combo runs: an enemy was shot
+// down, and with the laser never fired only a missile can have done it.
+int comboRunningPixels(const osg::Image& image)
+{
+    return pixelsNear(image, osg::Vec3f(168, 177, 217), 8, 0.86f, 0.84f, 1.0f, 1.0f);
+}
+
+// White score digits in the top left.
+int scorePixels(const osg::Image& image)
+{
+    return pixelsNear(image, osg::Vec3f(255, 255, 255), 10, 0.0f, 0.88f, 0.35f, 0.95f);
+}
+
+class LockFlight : public ShipWindow, public testing::Test {};
+
+TEST_F(LockFlight, HoldingTheMissileKeyLocksEnemiesAndItsReleaseShootsThemDown)
+{
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(startGame()) << "the ship never showed";
+    pause(1.0);
+    Shot hud = session.x.capture(session.window);
+    session.x.saveScreenshot(session.window, "lock_1_start");
+    ASSERT_TRUE(hud);
+    EXPECT_GT(scorePixels(*hud), 50) << "no score counter";
+
+    // Sweeps the lock box left and right across whatever flies ahead, releasing now and then,
+    // until a volley has shot something down.
+    bool locked = false;
+    bool shotDown = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    for (int sweep = 0; !shotDown && std::chrono::steady_clock::now() < deadline; ++sweep) {
+        session.x.keyDown(session.window, XK_c);
+        int mostRed = 0;
+        for (int leg = 0; leg < 4; ++leg) {
+            session.x.pressKey(session.window, leg == 1 || leg == 2 ? XK_Right : XK_Left, 0.6);
+            Shot shot = session.x.capture(session.window);
+            if (shot && lockRedPixels(*shot) > mostRed) {
+                mostRed = lockRedPixels(*shot);
+                session.x.saveScreenshot(session.window, "lock_2_markers");
+            }
+        }
+        Shot before = session.x.capture(session.window);
+        session.x.keyUp(XK_c);
+        if (mostRed < 20)
+            continue;
+        locked = true;
+        pause(0.15);
+        session.x.saveScreenshot(session.window, "lock_3_volley");
+        const int baseline = before ? comboRunningPixels(*before) : 0;
+        for (int look = 0; look < 12 && !shotDown; ++look) {
+            pause(0.2);
+            Shot after = session.x.capture(session.window);
+            if (after && comboRunningPixels(*after) > baseline + 30) {
+                shotDown = true;
+                session.x.saveScreenshot(session.window, "lock_4_shot_down");
+                pause(1.0);
+                session.x.saveScreenshot(session.window, "lock_5_hud");
+            }
+        }
+    }
+    EXPECT_TRUE(locked) << "no lock marker ever showed";
+    EXPECT_TRUE(shotDown) << "no volley shot anything down";
+    EXPECT_TRUE(closeCleanly()) << session.game.errors();
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include <osg/Image>
+#include <osg/ref_ptr>
+
+#include "support/game_window.h"
+
+using Shot = osg::ref_ptr<osg::Image>;
+
+// Where the ship is on screen: the centre of its two yellow engine discs, which nothing
+// else in the first stage shows. Rows count from the bottom, as in every osg::Image.
+struct Spot {
+    int pixels = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+Spot findShip(const osg::Image& image);
+
+// The real game in its window, for tests that fly the ship.
+class ShipWindow {
+public:
+    void pause(double seconds);
+    // Confirms "play" on the title until the ship shows; false when it never does.
+    bool startGame();
+    // Saves a screenshot under the name and answers where the ship is in it.
+    Spot shipNow(const std::string& screenshot);
+    // Asks the game to close; true when it ended cleanly with nothing on its error stream.
+    bool closeCleanly();
+
+    GameWindow session;
+};
