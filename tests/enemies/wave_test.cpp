@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "enemies/delaster.h"
 #include "enemies/evader.h"
@@ -11,8 +14,10 @@
 #include "enemies/shinpuu.h"
 #include "enemies/wave.h"
 #include "enemy_fixture.h"
+#include "hero/hud.h"
 #include "hero/proj.h"
 #include "hero/projectile_system.h"
+#include "world/collectible_pool.h"
 #include "world/score.h"
 #include "world/world.h"
 
@@ -75,6 +80,8 @@ TEST(WaveFormations, TheEnemyTypeChoosesTheKind)
 
 class WaveTest : public testing::Test {
 protected:
+    explicit WaveTest(WorldFixture::Data data = WorldFixture::Data::none) : fixture(data) {}
+
     Wave* wave(int nb, int type, const osg::Vec3f& position = {0, 0, -500})
     {
         auto* created = new Wave(fixture.level.get(), osg::Matrixd::translate(position), 0, nb, type);
@@ -95,7 +102,40 @@ protected:
 
     int points() const { return fixture.world.world->score->points; }
 
+    std::vector<const Collectible*> floatingStars() const
+    {
+        std::vector<const Collectible*> found;
+        for (const auto& star : fixture.world.world->collectibles->collectibles_)
+            if (star->state_ == Collectible::kFloating)
+                found.push_back(star.get());
+        return found;
+    }
+
+    std::vector<std::string> hudLines() const
+    {
+        const Hud& hud = *fixture.world.world->hud;
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < hud.bonusLines.size(); ++i)
+            if (hud.bonusUsed[i])
+                lines.push_back(hud.bonusLines[i]->getText().createUTF8EncodedString());
+        return lines;
+    }
+
+    std::size_t waveLines() const
+    {
+        std::size_t count = 0;
+        for (const std::string& line : hudLines())
+            count += line.rfind("wave +", 0) == 0;
+        return count;
+    }
+
     EnemyFixture fixture;
+};
+
+// The wave's prize is a real star, with its models and labels.
+class WaveDrop : public WaveTest {
+protected:
+    WaveDrop() : WaveTest(WorldFixture::Data::runFolder) {}
 };
 
 TEST_F(WaveTest, TheFirstResetHandsTheEnemiesToTheLevelAtTheirPlaces)
@@ -133,6 +173,41 @@ TEST_F(WaveTest, ThreeDelasterShotDownPayOneHundredAndFifty)
     EXPECT_FALSE(three->isCompleted());
 }
 
+TEST_F(WaveDrop, ThreeKillsPayOnceWriteTheLineAndDropOneStarAheadOfTheFarthest)
+{
+    Wave* three = wave(3, 4);
+    three->update(0.01f);
+    // Killed at different depths: the second farthest along the track.
+    const osg::Vec3f places[] = {{3, 4, -520}, {-6, 2, -560}, {8, -5, -540}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Enemy* enemy = three->getEnemies()[i];
+        enemy->setMatrix(osg::Matrixd::translate(places[i]));
+        shootDown(enemy);
+    }
+    const osg::Vec3f farthest = three->getEnemies()[1]->deathPosition;
+    for (const Enemy* enemy : three->getEnemies())
+        ASSERT_GE(enemy->deathPosition.z(), farthest.z());
+    ASSERT_LT(farthest.z(), three->getEnemies()[2]->deathPosition.z());
+    EXPECT_TRUE(floatingStars().empty());
+    EXPECT_EQ(waveLines(), 0u);
+
+    three->update(0.01f);
+    EXPECT_EQ(points(), 300);
+    const std::vector<const Collectible*> stars = floatingStars();
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_EQ(osg::Vec3f(stars.front()->getMatrix().getTrans()), farthest - osg::Vec3f(0, 0, 100));
+    const std::vector<std::string> lines = hudLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "wave +150"), 1) << testing::PrintToString(lines);
+    EXPECT_EQ(waveLines(), 1u);
+
+    // Once paid, it pays, writes and drops nothing more.
+    for (int i = 0; i < 20; ++i)
+        three->update(0.01f);
+    EXPECT_EQ(points(), 300);
+    EXPECT_EQ(floatingStars().size(), 1u);
+    EXPECT_EQ(waveLines(), 1u);
+}
+
 TEST_F(WaveTest, OneEnemyNeverPays)
 {
     Wave* one = wave(1, 4);
@@ -140,6 +215,8 @@ TEST_F(WaveTest, OneEnemyNeverPays)
     one->update(0.01f);
     EXPECT_FALSE(one->isCompleted());
     EXPECT_EQ(points(), 50);
+    EXPECT_TRUE(floatingStars().empty());
+    EXPECT_EQ(waveLines(), 0u);
 }
 
 TEST_F(WaveTest, APassedEnemyNeverPaysAndTheWaveKeepsUpdating)
@@ -151,6 +228,8 @@ TEST_F(WaveTest, APassedEnemyNeverPaysAndTheWaveKeepsUpdating)
         two->update(0.01f);
     EXPECT_FALSE(two->isCompleted());
     EXPECT_EQ(points(), 50);
+    EXPECT_TRUE(floatingStars().empty());
+    EXPECT_EQ(waveLines(), 0u);
 }
 
 TEST_F(WaveTest, ShotsOfACompletedWaveFlyOnUntilTheyAreGone)
