@@ -182,9 +182,9 @@ void Collectible::reset()
     starTransform_->setPosition(osg::Vec3d());
     starTransform_->setAttitude(osg::Quat());
     goHome();
-    // Placed before it is switched on: no contact where the star was last.
-    updateBoxes(starTransform_.get());
+    // Placed before the next contacts: none where the star was last, none while hidden.
     enableBoxes();
+    updateBoxes(starTransform_.get());
     state_ = kFloating;
     polygonMode_->setMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::FILL);
     setAlpha(1.0f);

@@ -120,8 +120,10 @@ Obj* Level::createObject(const std::string& typeName)
         return new Wave(this, identity);
     if (typeName == "Collectible") {
         // Its record's place is in the level's frame: it floats, and hides, with the level.
+        // It carries no amount, and its labels say so from the start.
         auto* star = new Collectible(world, identity);
         star->setHome(this);
+        star->setValue(0);
         return star;
     }
     if (typeName == "Fish")
