@@ -2,8 +2,10 @@
 
 #include "app/random.h"
 #include "hero/hero.h"
+#include "hero/hud.h"
 #include "world/camera_rig.h"
 #include "world/fade.h"
+#include "world/score.h"
 #include "world/world_matrix.h"
 #include "world_fixture.h"
 
@@ -107,6 +109,44 @@ TEST_F(GameFlow, IncreaseSpeedStopsAtFour)
         world.increaseSpeed();
         EXPECT_FLOAT_EQ(world.targetSpeed, c.after) << c.before;
     }
+}
+
+TEST_F(GameFlow, EverySpeedUpSaysSoOnTheHud)
+{
+    world.startGame();
+    world.targetSpeed = 3.9f;
+    world.increaseSpeed();
+    world.increaseSpeed();  // already at the top speed: still said
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(world.hud->bonusLines[line]->getText().createUTF8EncodedString(), "acceleration!")
+            << line;
+        EXPECT_EQ(world.hud->bonusLines[line]->getColor().a(), 1.0f) << line;
+    }
+    EXPECT_EQ(world.hud->bonusLines[2]->getColor().a(), 0.0f);
+}
+
+TEST_F(GameFlow, TheHudShowsAFreshGameAndFollowsItsScore)
+{
+    Hud& hud = *world.hud;
+    world.score->best = 1234;
+    hud.showMessage(2);
+    hud.addBonusMessage(Hud::kWaveBonus, 150);
+    world.startGame();
+    EXPECT_EQ(hud.camera->getNodeMask(), 1u);
+    EXPECT_EQ(hud.highscoreText->getText().createUTF8EncodedString(), "000001234");
+    EXPECT_EQ(hud.messageText->getColor().a(), 0.0f);
+    EXPECT_EQ(hud.bonusLines[0]->getColor().a(), 0.0f);
+
+    world.score->points += 4321;
+    for (int frame = 0; frame < 40; ++frame)
+        world.update(0.05f);
+    const Score& score = *world.score;
+    const std::string total = std::to_string(score.points + score.timePoints + score.distancePoints);
+    ASSERT_GE(score.timePoints, 20);
+    EXPECT_EQ(hud.scoreText->getText().createUTF8EncodedString(), std::string(9 - total.size(), '0') + total);
+
+    world.startMenu();
+    EXPECT_EQ(hud.camera->getNodeMask(), 0u) << "no HUD over the title";
 }
 
 TEST_F(GameFlow, ALevelChainsOnlyOnceThePlayerIsStrictlyBeyondItsEnd)

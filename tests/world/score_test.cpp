@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
+#include "hero/hud.h"
 #include "support/scoped_environment.h"
 #include "world/score.h"
 #include "world_fixture.h"
@@ -62,6 +64,81 @@ TEST_F(ScoreTest, AKillAfterTheWindowStartsANewCombo)
     EXPECT_EQ(score.points, 50000);
     EXPECT_EQ(score.maxCombo, 3);
     EXPECT_EQ(score.kills, 5);
+}
+
+TEST_F(ScoreTest, TheTenthKillOfAComboPraisesOnTheHud)
+{
+    Hud& hud = *fixture.world->hud;
+    hud.reset();
+    for (int kill = 1; kill <= 9; ++kill) {
+        score.addKills(1);
+        ASSERT_EQ(hud.messageText->getColor().a(), 0.0f) << kill;
+    }
+    score.addKills(1);
+    EXPECT_EQ(hud.messageText->getText().createUTF8EncodedString(), "nice!");
+    EXPECT_EQ(hud.messageText->getColor().a(), 1.0f);
+}
+
+TEST_F(ScoreTest, ACombosPraiseNeedsItsMilestoneExactly)
+{
+    Hud& hud = *fixture.world->hud;
+    const struct {
+        std::vector<int> kills;
+        const char* praise;  // null: nothing shown
+    } cases[] = {
+        {{9, 2}, nullptr},          // jumps over 10
+        {{5, 5}, "nice!"},
+        {{24, 3}, nullptr},
+        {{25}, "really good!"},
+        {{49, 2}, nullptr},
+        {{50}, "impressive!"},
+        {{69, 1}, "awesome!"},
+        {{99, 1}, "eagle eye!"},
+        {{150, 49, 2}, nullptr},
+        {{199, 1}, "destroyer of worlds!"},
+    };
+    for (const auto& c : cases) {
+        score.reset();
+        hud.reset();
+        for (int n : c.kills)
+            score.addKills(n);
+        if (c.praise) {
+            EXPECT_EQ(hud.messageText->getText().createUTF8EncodedString(), c.praise);
+            EXPECT_EQ(hud.messageText->getColor().a(), 1.0f) << c.praise;
+        } else {
+            EXPECT_EQ(hud.messageText->getColor().a(), 0.0f) << "combo " << score.combo;
+        }
+    }
+}
+
+TEST_F(ScoreTest, AnEndingComboOfTwoOrMoreWritesItsBonusOnTheHud)
+{
+    Hud& hud = *fixture.world->hud;
+    const struct {
+        int kills;
+        int32_t points;
+        const char* line;  // null: no line
+    } cases[] = {
+        {1, 0, nullptr},
+        {2, 20000, "hits +20000"},
+        {3, 30000, "hits +30000"},
+    };
+    for (const auto& c : cases) {
+        score.reset();
+        hud.reset();
+        score.addKills(c.kills);
+        play(2.25f);
+        EXPECT_EQ(hud.bonusLines[0]->getColor().a(), 0.0f) << "paid when the window closes";
+        play(0.25f);
+        EXPECT_EQ(score.points, c.points) << c.kills;
+        if (c.line) {
+            EXPECT_EQ(hud.bonusLines[0]->getText().createUTF8EncodedString(), c.line);
+            EXPECT_EQ(hud.bonusLines[0]->getColor().a(), 1.0f) << c.line;
+        } else {
+            EXPECT_EQ(hud.bonusLines[0]->getColor().a(), 0.0f) << "a single kill pays nothing";
+        }
+        EXPECT_EQ(hud.bonusLines[1]->getColor().a(), 0.0f) << c.kills;
+    }
 }
 
 TEST(ScorePraise, OnlyExactMilestonesEarnAMessage)
