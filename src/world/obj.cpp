@@ -70,7 +70,8 @@ void Obj::readModel(const std::string& file)
 {
     modelFile = file;
     setName(file);
-    model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+    // A record may name no model at all (a star of a level file carries its own).
+    model = file.empty() ? nullptr : osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
 }
 
 void Obj::attachModel(const std::string& file)
