@@ -18,6 +18,9 @@ find_package(yaml-cpp 0.7 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(X11 REQUIRED)
+# The reference leaderboard server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -10,6 +10,7 @@ packages=(
   build-essential cmake pkg-config
   libopenscenegraph-dev libsdl1.2-compat-dev libopenal-dev libalut-dev libvorbis-dev
   libbullet-dev libyaml-cpp-dev libcurl4-openssl-dev libssl-dev
+  libcpp-httplib-dev libsqlite3-dev
   fonts-dejavu-core libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev libxtst-dev
