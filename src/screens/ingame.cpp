@@ -1,5 +1,8 @@
 #include "screens/ingame.h"
 
+#include "leaderboard/leader_board.h"
+#include "screens/gameover.h"
+#include "screens/help.h"
 #include "screens/idle_state.h"
 #include "screens/ingame_menu.h"
 #include "screens/intro.h"
@@ -14,13 +17,13 @@ Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
     // Screens not built yet hold their names with a state that does nothing.
     new IdleState(this, "control_menu");
     new OutgameMenu(this, "outgame_menu", world);
-    new IdleState(this, "gameover");
-    new IdleState(this, "leaderboard");
+    new Gameover(this, "gameover", world);
+    new LeaderBoard(this, "leaderboard", world);
     new Loading(this, "loading", world);
     new Play(this, "play", world);
     new IngameMenu(this, "ingame_menu", world);
     new Intro(this, "intro", world);
-    new IdleState(this, "help");
+    new Help(this, "help", world);
     new IdleState(this, "options");
 }
 

@@ -38,6 +38,14 @@ void Menu::select(int index)
     items[selected]->setColor(selectedColour);
 }
 
+void Menu::setColours(const osg::Vec4f& normal, const osg::Vec4f& selected)
+{
+    normalColour = normal;
+    selectedColour = selected;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setColor(static_cast<int>(i) == this->selected ? selectedColour : normalColour);
+}
+
 void Menu::reset()
 {
     select(0);

@@ -23,6 +23,9 @@ public:
     std::vector<osgText::Text*> getItems() const { return items; }
     int getSelected() const { return selected; }
 
+    // The colours of the items and of the selected one, for every item.
+    void setColours(const osg::Vec4f& normal, const osg::Vec4f& selected);
+
     // Where the first item stands; owners may move it before adding items.
     osg::Vec3f origin;
 

@@ -88,6 +88,11 @@ void Score::update(float dt)
     timePoints = static_cast<int32_t>(time * 10.0f);
 }
 
+uint32_t Score::total() const
+{
+    return static_cast<uint32_t>(points) + static_cast<uint32_t>(timePoints) + static_cast<uint32_t>(distancePoints);
+}
+
 float Score::getPrecision() const
 {
     if (shots == 0)

@@ -18,6 +18,9 @@ public:
     void update(float dt);
     // Hits per shot, 0..1; 1 before the first shot.
     float getPrecision() const;
+    // The game's score as the game-over screen and the leaderboard take it: points, time and
+    // distance points, added as unsigned 32-bit values.
+    uint32_t total() const;
     // The praise message a combo of exactly this size earns, 0 for none.
     static int praiseMessage(int combo);
 
