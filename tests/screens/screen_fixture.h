@@ -2,6 +2,11 @@
 
 #include <osgViewer/Viewer>
 
+#include <initializer_list>
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "app/application.h"
 #include "app/input.h"
 #include "support/scoped_environment.h"
@@ -33,4 +38,23 @@ public:
 
 private:
     std::filesystem::path previousFolder;
+};
+
+class Ingame;
+
+// The game's screens over the real level files, loaded to the title, driven frame by frame
+// with chosen menu keys.
+class ScreensTest : public testing::Test {
+protected:
+    ScreensTest();
+
+    // One frame with exactly these menu keys set, and any input when asked.
+    void frame(std::initializer_list<MenuKey> keys = {}, float dt = 0.016f);
+    // A frame in which some key went down.
+    void anyKeyFrame(float dt = 0.016f);
+    // The names of the active screens, bottom first.
+    std::string stack() const;
+
+    ScreenFixture fixture;
+    Ingame* ingame;  // never destroyed, like the game's
 };

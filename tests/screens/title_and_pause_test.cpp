@@ -9,41 +9,10 @@
 
 namespace {
 
-// The screens over the real level files, driven frame by frame with chosen menu keys.
-class Screens : public testing::Test {
+class Screens : public ScreensTest {
 protected:
-    Screens() : ingame(new Ingame(nullptr, "ingame", fixture.viewer.get()))
-    {
-        testing::internal::CaptureStderr();
-        ingame->enter();
-        while (ingame->topState() == ingame->findState("loading"))
-            ingame->update(0.016f);
-        testing::internal::GetCapturedStderr();
-        title = dynamic_cast<OutgameMenu*>(ingame->findState("outgame_menu"));
-        pause = dynamic_cast<IngameMenu*>(ingame->findState("ingame_menu"));
-    }
-
-    // One frame with exactly these menu keys set.
-    void frame(std::initializer_list<MenuKey> keys = {})
-    {
-        fixture.releaseAll();
-        for (MenuKey key : keys)
-            fixture.press(key);
-        ingame->update(0.016f);
-    }
-
-    std::string stack() const
-    {
-        std::string names;
-        for (State* state : ingame->activeStates())
-            names += (names.empty() ? "" : " ") + state->getName();
-        return names;
-    }
-
-    ScreenFixture fixture;
-    Ingame* ingame;  // never destroyed, like the game's
-    OutgameMenu* title = nullptr;
-    IngameMenu* pause = nullptr;
+    OutgameMenu* title = dynamic_cast<OutgameMenu*>(ingame->findState("outgame_menu"));
+    IngameMenu* pause = dynamic_cast<IngameMenu*>(ingame->findState("ingame_menu"));
 };
 
 TEST_F(Screens, LoadingEndsOnTheTitleFlyingThroughItsLevel)
