@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "ship_window.h"
+#include "support/ship_window.h"
 
 namespace {
 

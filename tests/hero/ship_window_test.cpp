@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "ship_window.h"
+#include "support/ship_window.h"
 
 namespace {
 

@@ -18,6 +18,8 @@ public:
         std::map<std::string, std::optional<std::string>> environment;
         // Files written into the working folder before the start, such as "keyconfig".
         std::map<std::string, std::string> workingFiles;
+        // Level files that replace the run folder's, by name ("1_1.bin"); the others are copied.
+        std::map<std::string, std::string> levelFiles;
     };
 
     GameRun();

@@ -1,4 +1,4 @@
-#include "ship_window.h"
+#include "support/ship_window.h"
 
 #include <X11/keysym.h>
 
