@@ -131,7 +131,7 @@ void LeaderBoard::readReply(const std::string& score)
     // A reply that ends early simply has fewer of them.
     Row rowsAbove[kRows];
     int readAbove = 0;
-    for (int i = 0; i < above && in; ++i) {
+    for (int i = 0; i < above && in.peek() != EOF; ++i) {
         rowsAbove[readAbove % kRows] = readRow(in);
         ++readAbove;
     }
@@ -151,7 +151,7 @@ void LeaderBoard::readReply(const std::string& score)
     setRow(display, rankString + ". your score", score, true);
     ++display;
 
-    for (int i = 0; i < keptBelow && in; ++i, ++display) {
+    for (int i = 0; i < keptBelow && in.peek() != EOF; ++i, ++display) {
         const Row row = readRow(in);
         setRow(display, std::to_string(static_cast<std::int64_t>(r) + 1 + i) + ". " + row.name, row.score, false);
     }

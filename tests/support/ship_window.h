@@ -22,6 +22,8 @@ Spot findShip(const osg::Image& image);
 // The real game in its window, for tests that fly the ship.
 class ShipWindow {
 public:
+    explicit ShipWindow(const GameRun::Setup& setup = {}) : session(setup) {}
+
     void pause(double seconds);
     // Confirms "play" on the title until the ship shows; false when it never does.
     bool startGame();

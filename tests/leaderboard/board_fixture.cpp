@@ -1,0 +1,155 @@
+#include "board_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "app/options.h"
+#include "screens/idle_state.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+int listenOnLoopback(int& port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(socket, 8) != 0) {
+        close(socket);
+        return -1;
+    }
+    socklen_t length = sizeof address;
+    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return socket;
+}
+
+// The request's head, up to its blank line.
+std::string readHead(int connection)
+{
+    std::string head;
+    char buffer[1024];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        head.append(buffer, static_cast<std::size_t>(got));
+    }
+    return head;
+}
+
+}  // namespace
+
+PlainServer::PlainServer(std::string reply, double stallSeconds)
+    : reply_(std::move(reply)), stallSeconds_(stallSeconds), listener_(listenOnLoopback(port_))
+{
+    thread_ = std::thread([this] { serve(); });
+}
+
+PlainServer::~PlainServer()
+{
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string PlainServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + "/quelon/leaderboard/";
+}
+
+std::vector<std::string> PlainServer::paths()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_;
+}
+
+std::string PlainServer::ok(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+void PlainServer::serve()
+{
+    while (!stopping_) {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 50) <= 0)
+            continue;
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        const std::string head = readHead(connection);
+        const std::size_t start = head.find(' ');
+        const std::size_t end = head.find(' ', start + 1);
+        if (start != std::string::npos && end != std::string::npos) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            paths_.push_back(head.substr(start + 1, end - start - 1));
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(stallSeconds_);
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        close(connection);
+    }
+}
+
+int closedPort()
+{
+    int port = 0;
+    close(listenOnLoopback(port));
+    return port;
+}
+
+BoardTest::BoardTest()
+{
+    new IdleState(&machine, "outgame_menu");
+    testing::internal::CaptureStderr();
+    board = new LeaderBoard(&machine, "leaderboard", fixture.world);
+    testing::internal::GetCapturedStderr();
+    // The per-user folder exists, as it does once the options have been read.
+    Options::saveFolder();
+}
+
+std::string BoardTest::rankText(int row) const
+{
+    return board->rankTexts[static_cast<std::size_t>(row)]->getText().createUTF8EncodedString();
+}
+
+std::string BoardTest::scoreText(int row) const
+{
+    return board->scoreTexts[static_cast<std::size_t>(row)]->getText().createUTF8EncodedString();
+}
+
+bool BoardTest::isRed(int row) const
+{
+    const osg::Vec4 red(242.0f / 255.0f, 123.0f / 255.0f, 103.0f / 255.0f, 1.0f);
+    return board->rankTexts[static_cast<std::size_t>(row)]->getColor() == red &&
+           board->scoreTexts[static_cast<std::size_t>(row)]->getColor() == red;
+}
+
+std::vector<std::string> BoardTest::shownRows() const
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < LeaderBoard::kRows; ++row)
+        if (!rankText(row).empty() || !scoreText(row).empty())
+            rows.push_back(rankText(row) + " | " + scoreText(row));
+    return rows;
+}
+
+std::string BoardTest::status() const
+{
+    return board->statusText->getText().createUTF8EncodedString();
+}
+
+std::string BoardTest::bodyFile() const
+{
+    return readWholeFile(Options::saveFolder() + "body.out");
+}
