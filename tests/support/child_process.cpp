@@ -27,6 +27,11 @@ void redirect(const std::string& path, int stream)
 
 ChildProcess::ChildProcess(const Launch& launch)
 {
+    // Built before the fork, so that the child allocates nothing for them.
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+    for (const std::string& argument : launch.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -41,7 +46,7 @@ ChildProcess::ChildProcess(const Launch& launch)
         redirect(launch.stderrPath, STDERR_FILENO);
         if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0)
             _exit(126);
-        execl(launch.program.c_str(), launch.program.c_str(), static_cast<char*>(nullptr));
+        execv(launch.program.c_str(), argv.data());
         _exit(127);
     }
 }

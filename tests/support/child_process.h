@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A program started in a folder of its own with a changed environment, its output streams
 // caught in files. Killed when still running at destruction.
@@ -17,6 +18,8 @@ public:
         std::map<std::string, std::optional<std::string>> environment;
         std::string stdoutPath;
         std::string stderrPath;
+        // Passed after the program's name.
+        std::vector<std::string> arguments{};
     };
 
     explicit ChildProcess(const Launch& launch);

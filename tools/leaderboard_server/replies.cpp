@@ -1,0 +1,71 @@
+#include "replies.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "entry_table.h"
+
+namespace {
+
+// The screen shows seven rows: the player's own and up to three on each side, or more on
+// one side when the other has fewer.
+constexpr int kRowsEachSide = 3;
+
+int shownOnOneSide(int available, int availableOnOtherSide)
+{
+    return std::min(available, kRowsEachSide + std::max(0, kRowsEachSide - availableOnOtherSide));
+}
+
+std::string line(int number)
+{
+    return std::to_string(number) + "\n";
+}
+
+std::string nameAndScore(const Entry& entry)
+{
+    return entry.name + "\n" + line(entry.score);
+}
+
+// Each row is followed by a spare line.
+std::string rowLines(const std::vector<Entry>& rows)
+{
+    std::string lines;
+    for (const Entry& row : rows)
+        lines += nameAndScore(row) + "\n";
+    return lines;
+}
+
+}  // namespace
+
+std::string fetchReply(const EntryTable& table, std::int32_t score)
+{
+    const int count = table.count();
+    const int rank = table.rankOf(score);
+    const int above = rank - 1;
+    // Below it only the entries still in the table once the score has entered.
+    const int below = std::max(0, std::min(count - above, EntryTable::kCapacity - rank));
+    const int shownAbove = shownOnOneSide(above, below);
+    const int shownBelow = shownOnOneSide(below, above);
+
+    std::string reply = line(count) + "\n";
+    if (count > 0) {
+        const Entry best = table.entries(0, 1).front();
+        const Entry lowest = table.entries(count - 1, 1).front();
+        reply += nameAndScore(best) + nameAndScore(lowest) + "\n";
+    }
+    reply += line(rank) + line(shownAbove) + line(shownBelow) + "\n";
+    reply += rowLines(table.entries(above - shownAbove, shownAbove)) + "\n";
+    reply += rowLines(table.entries(above, shownBelow));
+    return reply;
+}
+
+std::string listing(const EntryTable& table)
+{
+    std::string text;
+    int rank = 0;
+    for (const Entry& entry : table.entries(0, table.count())) {
+        text += std::to_string(++rank) + ". " + entry.name + " " + std::to_string(entry.score) +
+                "\n";
+    }
+    return text;
+}
