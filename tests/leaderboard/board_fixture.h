@@ -35,8 +35,8 @@ private:
 
     std::string reply_;
     double stallSeconds_;
-    int listener_ = -1;
     int port_ = 0;
+    int listener_ = -1;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<std::string> paths_;

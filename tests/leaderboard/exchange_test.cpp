@@ -274,8 +274,9 @@ TEST_F(BoardTest, SubmissionsCarryTheDigestTheEscapedNameAndTheScore)
         EXPECT_TRUE(board->submit(c.name, "5000"));
         testing::internal::GetCapturedStdout();
         const std::string admitted = leaderboard::admittedName(c.name);
-        EXPECT_EQ(server.paths().back(),
-                  "/quelon/leaderboard/add/" + board->digest(admitted, "5000") + "/" + c.path + "/5000/");
+        const std::vector<std::string> asked = server.paths();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), "/quelon/leaderboard/add/" + board->digest(admitted, "5000") + "/" + c.path + "/5000/");
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(LeaderboardFlight, ALostGameIsPostedUnderATypedNameAndEndsOnTheTitle)
         GTEST_SKIP() << "a server already listens on port " << port;
     TempFolder tables;
     ChildProcess::Launch launch;
-    launch.program = QUELON_LEADERBOARD_SERVER_BINARY;
+    launch.program = QUELON_LEADERBOARD_SERVER;
     launch.folder = tables.path().string();
     launch.stderrPath = tables.file("server.err");
     launch.arguments = {"--port", std::to_string(port), "--db", tables.file("table.sqlite")};

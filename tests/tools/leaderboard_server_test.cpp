@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "leaderboard_requests.h"
-#include "leaderboard_server_run.h"
+#include "support/leaderboard_server_run.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "leaderboard_server_run.h"
+#include "support/leaderboard_server_run.h"
 
 #include <netinet/in.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "http_get.h"
+#include "support/http_get.h"
 #include "support/child_process.h"
 
 // The leaderboard server binary, started on a free port of 127.0.0.1 with the database
