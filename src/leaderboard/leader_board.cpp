@@ -77,10 +77,8 @@ LeaderBoard::LeaderBoard(Fsm* parent, const std::string& name, World* world)
     buildNameEntry(camera, w, h);
     buildRows(camera, w, h);
 
-    const std::string server = std::string(leaderboard::settings::kHost) + ":" +
-                               std::to_string(leaderboard::settings::kPort);
     addLine(boardGeode, kMenuFont, 16.0f, osgText::Text::CENTER_TOP, osg::Vec3(width_ / 2.0f, 50.0f, 0.0f),
-            "The whole table is on the leaderboard server at " + server);
+            std::string("See the whole table at ") + leaderboard::settings::kBaseUrl);
     statusText = addLine(boardGeode, kTitleFont, kTextSize, osgText::Text::CENTER_TOP,
                          osg::Vec3(width_ / 2.0f, height_ - 200.0f, 0.0f), "Can't connect to the server...");
     statusText->setColor(kRed);

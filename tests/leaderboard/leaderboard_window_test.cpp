@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,11 +163,11 @@ protected:
     }
 
     // Flies into the mines until the game-over screen shows.
-    void loseAGame()
+    void loseAGame(const std::string& screenshot)
     {
         ASSERT_NE(session.window, 0u) << session.game.errors();
         ASSERT_TRUE(startGame()) << "the ship never showed";
-        ASSERT_TRUE(waitFor(onPauseColour, 120, "leaderboard_1_game_over")) << "the game was never over";
+        ASSERT_TRUE(waitFor(onPauseColour, 120, screenshot)) << "the game was never over";
     }
 };
 
@@ -186,7 +187,7 @@ TEST_F(LeaderboardFlight, ALostGameIsPostedUnderATypedNameAndEndsOnTheTitle)
         pause(0.1);
     ASSERT_TRUE(somethingListens(port)) << readWholeFile(tables.file("server.err"));
 
-    loseAGame();
+    loseAGame("leaderboard_1_game_over");
     ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_2_table")) << "no table with the player's row";
     ASSERT_TRUE(waitFor(answersShow, 10, "leaderboard_2_table")) << "no question to post";
     ASSERT_TRUE(pressUntil(
@@ -216,14 +217,14 @@ TEST_F(LeaderboardFlight, WithoutAServerItSaysSoAndLetsThePlayerGoBack)
     const int port = leaderboard::settings::kPort;
     if (somethingListens(port))
         GTEST_SKIP() << "a server listens on port " << port;
-    loseAGame();
+    loseAGame("leaderboard_6_game_over");
     session.x.pressKey(session.window, XK_Return);
     const auto asked = Clock::now();
-    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_6_no_server")) << "no status line";
+    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_7_no_server")) << "no status line";
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(12)) << "the failure took too long to show";
-    ASSERT_TRUE(waitFor(answersShow, 10, "leaderboard_6_no_server")) << "no question to try again";
+    ASSERT_TRUE(waitFor(answersShow, 10, "leaderboard_7_no_server")) << "no question to try again";
     EXPECT_TRUE(pressUntil(
-        XK_Escape, [](const osg::Image& image) { return !onPauseColour(image); }, 20, "leaderboard_7_title"))
+        XK_Escape, [](const osg::Image& image) { return !onPauseColour(image); }, 20, "leaderboard_8_title"))
         << "never back on the title";
     EXPECT_TRUE(closeCleanly()) << session.game.errors();
 }

@@ -66,12 +66,14 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 1);
     alutInit(nullptr, nullptr);
 
-    // Level objects reach their world while they are built; this one is never drawn.
+    // Level objects reach their world while they are built; this one is never drawn and,
+    // as in the game, never destroyed.
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
     viewer->setSceneData(new osg::Group);
-    World world(viewer.get());
+    World& world = *new World(viewer.get());
 
-    for (int i = 1; i < argc - 1; ++i) {
+    int status = 0;
+    for (int i = 1; i < argc - 1 && status == 0; ++i) {
         const std::filesystem::path source = argv[i];
         try {
             const std::string bytes = compile(source, world);
@@ -82,8 +84,9 @@ int main(int argc, char** argv)
                 throw std::runtime_error("cannot write " + file.string());
         } catch (const std::exception& e) {
             std::cerr << "quelon-levelc : " << source.string() << " : " << e.what() << std::endl;
-            return 1;
+            status = 1;
         }
     }
-    return 0;
+    alutExit();
+    return status;
 }
