@@ -110,10 +110,17 @@ TEST_F(Dialogue, EnteringSaysItConnectsAndTheFetchRunsAtTheNextUpdate)
     // ...and the visit under test starts clean, and asks nothing while it says it connects.
     PlainServer alone(PlainServer::ok(kAloneReply));
     board->baseUrl = alone.baseUrl();
+    // The screen before it drew the scene on another colour.
+    fixture.world->sceneGroup->setNodeMask(1);
+    fixture.world->overlayGroup->setNodeMask(0);
+    fixture.viewer->getCamera()->setClearColor(osg::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     enterScreen();
     expectConnecting();
     EXPECT_EQ(board->messageHighPosition, osg::Vec3f(400.0f, 220.0f, 0.0f));
     EXPECT_TRUE(shown(board->boardGeode.get()));
+    EXPECT_TRUE(shown(fixture.world->overlayGroup.get()));
+    EXPECT_FALSE(shown(fixture.world->sceneGroup.get()));
+    EXPECT_EQ(fixture.viewer->getCamera()->getClearColor(), fixture.world->pauseClearColour);
     EXPECT_TRUE(alone.paths().empty()) << "entering asks nothing yet";
     frame({}, 0.016f);
     EXPECT_EQ(alone.paths(), std::vector<std::string>{"/quelon/leaderboard/1234/"});
