@@ -9,6 +9,8 @@
 #include <chrono>
 
 #include "app/options.h"
+#include "leaderboard/protocol.h"
+#include "leaderboard_settings.h"
 #include "screens/idle_state.h"
 #include "support/temp_folder.h"
 
@@ -111,11 +113,22 @@ int closedPort()
 BoardTest::BoardTest()
 {
     new IdleState(&machine, "outgame_menu");
+    rebuildScreen();
+    // The per-user folder exists, as it does once the options have been read.
+    Options::saveFolder();
+}
+
+BoardTest::BoardTest(WithOptions) : options(std::make_unique<Options>())
+{
+    new IdleState(&machine, "outgame_menu");
+    rebuildScreen();
+}
+
+void BoardTest::rebuildScreen()
+{
     testing::internal::CaptureStderr();
     board = new LeaderBoard(&machine, "leaderboard", fixture.world);
     testing::internal::GetCapturedStderr();
-    // The per-user folder exists, as it does once the options have been read.
-    Options::saveFolder();
 }
 
 std::string BoardTest::rankText(int row) const
@@ -152,4 +165,163 @@ std::string BoardTest::status() const
 std::string BoardTest::bodyFile() const
 {
     return readWholeFile(Options::saveFolder() + "body.out");
+}
+
+std::string ReferenceServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(run.port()) + "/quelon/leaderboard/";
+}
+
+long ReferenceServer::post(const std::string& name, std::int32_t score) const
+{
+    using namespace leaderboard::settings;
+    return post(leaderboard::digest(name, std::to_string(score), kSalt, kDigestMultiplier, kDigestAddend), name,
+                score);
+}
+
+long ReferenceServer::post(const std::string& digest, const std::string& name, std::int32_t score) const
+{
+    std::string escaped;
+    for (char c : name)
+        escaped += c == ' ' ? std::string("%20") : std::string(1, c);
+    return run.get("add/" + digest + "/" + escaped + "/" + std::to_string(score) + "/").status;
+}
+
+std::string ReferenceServer::listing() const
+{
+    return run.get("").body;
+}
+
+SdlVideo::SdlVideo()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        ADD_FAILURE() << "SDL: " << SDL_GetError();
+}
+
+SdlVideo::~SdlVideo()
+{
+    SDL_Quit();
+}
+
+SDL_Event keyEvent(Uint8 type, SDLKey key, Uint16 unicode)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.unicode = unicode;
+    return event;
+}
+
+std::vector<SDL_Event> keyPress(SDLKey key, Uint16 unicode)
+{
+    return {keyEvent(SDL_KEYDOWN, key, unicode), keyEvent(SDL_KEYUP, key)};
+}
+
+std::string textOf(const osgText::Text* text)
+{
+    return text->getText().createUTF8EncodedString();
+}
+
+DialogueTest::DialogueTest() : BoardTest(WithOptions{})
+{
+    board->baseUrl = server.baseUrl();
+}
+
+void DialogueTest::SetUp()
+{
+    ASSERT_EQ(Input::instance(), keys.get()) << "the screen would read another input";
+}
+
+void DialogueTest::enterScreen()
+{
+    machine.changeState(board);
+}
+
+void DialogueTest::frame(const std::vector<SDL_Event>& events, float dt)
+{
+    for (SDL_Event event : events)
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+    keys->update();
+    machine.update(dt);
+}
+
+void DialogueTest::press(SDLKey key, Uint16 unicode, float dt)
+{
+    frame(keyPress(key, unicode), dt);
+}
+
+void DialogueTest::type(const std::string& text)
+{
+    for (char c : text) {
+        SDLKey key = SDLK_UNKNOWN;
+        if (c == ' ')
+            key = SDLK_SPACE;
+        else if (c >= '0' && c <= '9')
+            key = static_cast<SDLKey>(SDLK_0 + (c - '0'));
+        else if (c >= 'a' && c <= 'z')
+            key = static_cast<SDLKey>(SDLK_a + (c - 'a'));
+        else if (c >= 'A' && c <= 'Z')
+            key = static_cast<SDLKey>(SDLK_a + (c - 'A'));
+        press(key, static_cast<Uint16>(static_cast<unsigned char>(c)));
+    }
+}
+
+void DialogueTest::enterNameEntry()
+{
+    enterScreen();
+    frame();
+    ASSERT_EQ(board->state, LeaderBoard::kAskToPost) << status();
+    frame({}, 0.5f);
+    press(SDLK_RETURN);
+    ASSERT_EQ(board->state, LeaderBoard::kNameEntry);
+}
+
+void DialogueTest::waitOutNameEntry()
+{
+    frame({}, 0.31f);
+}
+
+std::string DialogueTest::nameShown() const
+{
+    return textOf(board->nameText.get());
+}
+
+std::string DialogueTest::cursorShown() const
+{
+    return textOf(board->cursorText.get());
+}
+
+float DialogueTest::cursorX() const
+{
+    return board->cursorText->getPosition().x();
+}
+
+std::string DialogueTest::question() const
+{
+    return textOf(board->questionText.get());
+}
+
+std::vector<std::string> DialogueTest::answers() const
+{
+    std::vector<std::string> texts;
+    for (const osgText::Text* item : board->answerMenu->getItems())
+        texts.push_back(textOf(item));
+    return texts;
+}
+
+std::string DialogueTest::selectedAnswer() const
+{
+    return board->answerMenu->getSelectedText();
+}
+
+std::string DialogueTest::message() const
+{
+    return textOf(board->messageText.get());
+}
+
+std::string DialogueTest::current() const
+{
+    const State* top = machine.topState();
+    return top ? top->getName() : "";
 }
