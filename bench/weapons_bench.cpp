@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <osg/MatrixTransform>
+#include <osgUtil/SceneView>
 
 #include "bench_support.h"
 #include "counting_allocator.h"
@@ -15,10 +16,12 @@
 #include "hero/laser_bill_gun.h"
 #include "hero/laser_enemy_gun.h"
 #include "hero/mini_missile_launcher.h"
+#include "hero/proj.h"
 #include "world/collidable.h"
 #include "world/collision.h"
 #include "world/collision_box.h"
 #include "world/response.h"
+#include "world/trail.h"
 #include "world/world.h"
 
 namespace {
@@ -151,6 +154,76 @@ void BM_EnemyFire(benchmark::State& state)
     missiles->reset();
 }
 BENCHMARK(BM_EnemyFire);
+
+// The cull traversal a drawn frame starts with, over the whole scene, from the ship's camera;
+// it needs no graphics context. The missiles' trails are culled with everything else.
+osgUtil::SceneView* sceneCull(World* world)
+{
+    static osg::ref_ptr<osgUtil::SceneView> view = [world] {
+        osg::ref_ptr<osgUtil::SceneView> built = new osgUtil::SceneView;
+        built->setDefaults();
+        built->setSceneData(world->sceneGroup.get());
+        built->setViewport(0, 0, 800, 450);
+        built->setProjectionMatrixAsPerspective(30.0, 800.0 / 450.0, 1.0, 12000.0);
+        built->setViewMatrixAsLookAt(osg::Vec3d(0, 10, 50), osg::Vec3d(0, 0, -250), osg::Vec3d(0, 1, 0));
+        return built;
+    }();
+    return view.get();
+}
+
+// As BM_EnemyFire, each frame culled for drawing, the mini missiles with their trails shown
+// (argument 1) or hidden (argument 0): the time a drawn frame spends on the trails.
+void BM_EnemyFireCulled(benchmark::State& state)
+{
+    World* world = gameWorld();
+    hero::Hero* ship = world->hero;
+    static osg::ref_ptr<osg::MatrixTransform> muzzle = new osg::MatrixTransform(osg::Matrix::translate(0, 10, -250));
+    static MiniMissileLauncher* missiles = [&] {
+        world->sceneGroup->addChild(muzzle);
+        auto* built = new MiniMissileLauncher(world, muzzle.get());
+        // Five a second, so that a dozen fly at once.
+        built->getEmitter()->counter_.rate_ = 5.0f;
+        return built;
+    }();
+    static Block body(world, 0x002, 0x0B8, 2.0f, osg::Vec3f());
+    // Every trail hangs the same two sprites: hiding them hides every trail.
+    const osg::ref_ptr<Trail> anyTrail = new Trail;
+    const unsigned shown = state.range(0) != 0 ? ~0u : 0u;
+    anyTrail->streak_->setNodeMask(shown);
+    anyTrail->glow_->setNodeMask(shown);
+    osgUtil::SceneView* view = sceneCull(world);
+    missiles->reset();
+    float time = 0.0f;
+    const auto frame = [&] {
+        time += kFrame;
+        ship->bankNode->setPosition(osg::Vec3d(10.0 * std::sin(time), 0.0, 0.0));
+        body.updateBoxes(ship->mainNode.get());
+        missiles->update(kFrame);
+        world->collision->update(kFrame);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        frame();
+        view->cull();
+    }
+    // The scene-graph library's cull allocates on its own; the game's frame must not.
+    long gameAllocations = 0;
+    for (auto _ : state) {
+        const long before = heapAllocationCount();
+        frame();
+        gameAllocations += heapAllocationCount() - before;
+        view->cull();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(gameAllocations), benchmark::Counter::kAvgIterations);
+    int flying = 0;
+    for (const Proj* p : missiles->getPool())
+        flying += p->isActive() ? 1 : 0;
+    state.counters["in_flight"] = flying;
+    missiles->reset();
+    anyTrail->streak_->setNodeMask(~0u);
+    anyTrail->glow_->setNodeMask(~0u);
+}
+BENCHMARK(BM_EnemyFireCulled)->Arg(0)->Arg(1)->ArgName("trails");
 
 } // namespace
 

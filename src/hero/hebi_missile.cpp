@@ -16,6 +16,7 @@ HebiMissile::HebiMissile(Collision* collision) : Proj(collision)
     // Enemy shot (0x010) against the ship (0x002).
     addOwnBox(osg::Vec3f(1.5f, 1.5f, 5.0f), 0x010, 0x002, std::make_unique<LaserEnemyResponse>());
     loadModelWithOutline("data/a.osga/hebimissile.ive", this, kOutline);
+    addTrail(osg::Vec3f(0.0f, 0.0f, 1.5f));
     setScale(osg::Vec3d(2.5, 2.5, 2.5));
 }
 

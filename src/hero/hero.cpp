@@ -12,12 +12,14 @@
 
 #include "app/bullet_conversions.h"
 #include "hero/crosshair_response.h"
+#include "hero/hero_hud.h"
 #include "hero/hero_response.h"
 #include "hero/laser_bill_gun.h"
 #include "hero/missile_launcher.h"
 #include "world/collision_box.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
+#include "world/trail_model.h"
 #include "world/world.h"
 
 namespace hero {
@@ -31,6 +33,7 @@ constexpr float kFarCrosshairDistance = 150.0f;
 constexpr float kDyingSeconds = 0.5f;
 constexpr float kFadingSeconds = 2.0f;
 constexpr int kDeathFlashes = 4;
+constexpr int kGhostCopies = 4;
 constexpr float kDeathFlashSpreadX = 15.0f;
 constexpr float kDeathFlashSpreadY = 7.0f;
 constexpr float kMuzzleDistance = 15.0f;
@@ -87,6 +90,8 @@ void Hero::init(World* owner)
     readProperties();
     loadModel();
     buildNodes();
+    hud = new Hud(this);
+    hud->build();
     crosshairNear->build();
     crosshairFar->build();
     createCollision();
@@ -137,6 +142,10 @@ void Hero::buildNodes()
     crosshairFar = new Crosshair(this);
     mainNode->addChild(crosshairNear);
     mainNode->addChild(crosshairFar);
+    trail = new TrailModel(mainNode.get(), kGhostCopies);
+    trail->setNodeMask(0);
+    if (world)
+        world->sceneGroup->addChild(trail);
 
     cameraRoot = new osg::PositionAttitudeTransform;
     cameraRollNode = new osg::PositionAttitudeTransform;
@@ -232,9 +241,17 @@ void Hero::reset()
         node->setAttitude(identity);
     crosshairNear->setNodeMask(0);
     crosshairFar->setNodeMask(0);
+    trail->setNodeMask(0);
+    hud->reset();
+    hud->setNodeMask(1);
 
     updateCamera();
     hitsTaken = 0;
+}
+
+osg::ref_ptr<Hud> Hero::getHud() const
+{
+    return hud;
 }
 
 void Hero::setVisible(bool visible)
@@ -264,6 +281,8 @@ void Hero::update(float dt)
     wallBox->updateTransform(mainNode.get());
     laserGun->update(dt);
     launcher->update(dt);
+    trail->update(dt);
+    hud->update(dt);
     updateCrosshairColours();
     rewardPassages(dt);
 }
@@ -306,6 +325,7 @@ void Hero::setState(short newState)
                                       kDeathFlashSpreadY);
         setMask(model, 0);
         setMask(wireframe.get(), 0);
+        hud->setNodeMask(0);
         world->music.startFade();
     } else if (newState == kFading) {
         world->fade->fadeOut();

@@ -20,12 +20,14 @@ class btCollisionShape;
 class CollisionBox;
 class LaserBillGun;
 class MissileLauncher;
+class TrailModel;
 class World;
 
 namespace hero {
 
 class CrosshairResponse;
 class HeroResponse;
+class Hud;
 
 // The decaying triangle oscillation of the hit shake: n alternating lobes over the span d,
 // positive first, shrinking to 0 at t = d. 0 when a lobe would last under two milliseconds.
@@ -75,6 +77,8 @@ public:
     void reset();
     void setVisible(bool visible);
     void attachTo(osg::Group* group);
+    // The display beside the ship; the options screen applies the shield option to it.
+    osg::ref_ptr<Hud> getHud() const;
 
     void update(float dt) override;
     void updateState(float dt) override;
@@ -169,8 +173,11 @@ public:
     float dashClock = 100.0f;
     int dashSide = 0;
     bool leanKeyActive = false;
+    // Ghost copies shown during a dash; hangs in the world's scene group.
+    osg::ref_ptr<TrailModel> trail;
     // 0..100: the ship's life.
     int shield = 100;
+    osg::ref_ptr<Hud> hud;
     int passageChain = 0;
     int pendingPassages = 0;
     int pendingPoints = 0;

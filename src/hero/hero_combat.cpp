@@ -130,7 +130,7 @@ void Hero::changeLaserPower(bool up)
     if (changed == power)
         return;
     laserGun->power_ = changed;
-    world->hud->addBonusMessage(Hud::kLaserBonus, up ? kLaserStep : -kLaserStep);
+    world->hud->addBonusMessage(::Hud::kLaserBonus, up ? kLaserStep : -kLaserStep);
     laserGun->setLevel(laserGun->getLevel() + (up ? 1 : -1));
 }
 
@@ -145,22 +145,22 @@ void Hero::pickUp(int genre, int value)
     switch (genre) {
     case Collectible::kScore:
         world->score->points += value;
-        world->hud->addBonusMessage(Hud::kScoreBonus, value);
+        world->hud->addBonusMessage(::Hud::kScoreBonus, value);
         break;
     case Collectible::kLaser:
         upgradeLaser();
         break;
     case Collectible::kMissile:
         launcher->addLockCapacity(value);
-        world->hud->addBonusMessage(Hud::kMissileBonus, value);
+        world->hud->addBonusMessage(::Hud::kMissileBonus, value);
         break;
     case Collectible::kShield:
         if (shield == kFullShield) {
             world->score->points += kFullShieldPoints;
-            world->hud->addBonusMessage(Hud::kScoreBonus, kFullShieldPoints);
+            world->hud->addBonusMessage(::Hud::kScoreBonus, kFullShieldPoints);
         } else {
             shield = std::min(shield + value, kFullShield);
-            world->hud->addBonusMessage(Hud::kShieldBonus, value);
+            world->hud->addBonusMessage(::Hud::kShieldBonus, value);
         }
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
+#include "world/trail_model.h"
 
 namespace hero {
 namespace {
@@ -347,6 +348,7 @@ void Hero::checkDash(float)
 {
     if (properties.dashCooldown > dashClock)
         return;
+    trail->setNodeMask(0);
     if (pressed(CMD_DASH_LEFT))
         startDash(0);
     if (pressed(CMD_DASH_RIGHT))
@@ -364,6 +366,8 @@ void Hero::startDash(int side)
     brakeYPositive = false;
     brakeYNegative = false;
     dashSide = side;
+    trail->setNodeMask(1);
+    trail->snapToHero();
 }
 
 void Hero::updateDash(float dt)

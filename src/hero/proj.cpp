@@ -6,6 +6,7 @@
 
 #include "world/collision_box.h"
 #include "world/response.h"
+#include "world/trail.h"
 
 Proj::Proj(Collision* manager)
 {
@@ -68,4 +69,15 @@ void Proj::buildBodyChain(const std::string& modelFile)
     midNode_->addChild(bodyNode_);
     if (osg::ref_ptr<osg::Node> model = osgDB::readRefNodeFile(modelFile, osgDB::Registry::instance()->getOptions()))
         bodyNode_->addChild(model);
+    osg::ref_ptr<Trail> trail = new Trail;
+    trail->setAttitude(osg::Quat(osg::PI, osg::Vec3d(0.0, 1.0, 0.0)));
+    trail->setPosition(osg::Vec3d(0.0, 0.0, 2.5));
+    bodyNode_->addChild(trail);
+}
+
+void Proj::addTrail(const osg::Vec3f& position)
+{
+    osg::ref_ptr<Trail> trail = new Trail;
+    trail->setPosition(osg::Vec3d(position));
+    addChild(trail);
 }

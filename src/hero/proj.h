@@ -49,8 +49,10 @@ protected:
     // position += direction_ * speed_ * dt.
     void advance(float dt);
     // rootNode_ -> midNode_ -> bodyNode_ under the projectile, the model read plainly (through
-    // the reader's cache) under bodyNode_.
+    // the reader's cache) under bodyNode_, and behind it a trail, turned to stream backwards.
     void buildBodyChain(const std::string& modelFile);
+    // A trail at this place of the projectile, streaming along its axis.
+    void addTrail(const osg::Vec3f& position);
 
     osg::ref_ptr<osg::PositionAttitudeTransform> midNode_;
     osg::ref_ptr<osg::PositionAttitudeTransform> bodyNode_;

@@ -29,6 +29,26 @@ int comboRunningPixels(const osg::Image& image)
     return pixelsNear(image, osg::Vec3f(168, 177, 217), 8, 0.86f, 0.84f, 1.0f, 1.0f);
 }
 
+// The missiles' trails glow pink, red well above green and blue; counted around the ship,
+// where a volley leaves.
+int trailPixels(const osg::Image& image)
+{
+    const Spot ship = findShip(image);
+    if (ship.pixels == 0)
+        return 0;
+    int count = 0;
+    const int left = std::max(0, static_cast<int>(ship.x) - image.s() / 5);
+    const int right = std::min(image.s(), static_cast<int>(ship.x) + image.s() / 5);
+    const int bottom = std::max(0, static_cast<int>(ship.y) - image.t() / 10);
+    const int top = std::min(image.t(), static_cast<int>(ship.y) + image.t() / 3);
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned char* p = image.data(x, y);
+            count += p[0] > 230 && p[1] > 120 && p[1] < 200 && p[2] > 120 && p[2] < 210 && p[0] - p[1] > 50 ? 1 : 0;
+        }
+    return count;
+}
+
 // White score digits in the top left.
 int scorePixels(const osg::Image& image)
 {
@@ -68,8 +88,15 @@ TEST_F(LockFlight, HoldingTheMissileKeyLocksEnemiesAndItsReleaseShootsThemDown)
         if (mostRed < 20)
             continue;
         locked = true;
-        pause(0.15);
-        session.x.saveScreenshot(session.window, "lock_3_volley");
+        // The volley leaves within a few frames and flies for a fraction of a second.
+        int mostTrail = 0;
+        for (int look = 0; look < 30; ++look) {
+            Shot volley = session.x.capture(session.window);
+            if (volley && trailPixels(*volley) > mostTrail) {
+                mostTrail = trailPixels(*volley);
+                session.x.saveScreenshot(session.window, "lock_3_volley");
+            }
+        }
         const int baseline = before ? comboRunningPixels(*before) : 0;
         for (int look = 0; look < 12 && !shotDown; ++look) {
             pause(0.2);

@@ -17,6 +17,7 @@
 #include "hero/mini_missile_launcher.h"
 #include "hero/missile_enemy_launcher.h"
 #include "weapon_fixture.h"
+#include "world/trail.h"
 
 namespace {
 
@@ -79,14 +80,17 @@ TEST_F(LooksTest, EnemyShotsAndMissilesCarryTheirImagesAndModels)
     EXPECT_EQ(sprite->getMode(), osg::Billboard::POINT_ROT_EYE);
     EXPECT_EQ(imageFile(sprite), "data/particles/laser_red.png");
 
-    // Filled and outlined: two groups, each holding the model.
+    // Filled and outlined: two groups, each holding the model; then the trail behind.
     for (ProjectileSystem* launcher : std::initializer_list<ProjectileSystem*>{
              new HebiMissileLauncher(scene.world, muzzle), new MiniMissileLauncher(scene.world, muzzle)}) {
         SCOPED_TRACE(launcher->className());
         const Proj* missile = launcher->getPool()[0];
-        ASSERT_EQ(missile->getNumChildren(), 2u);
+        ASSERT_EQ(missile->getNumChildren(), 3u);
         EXPECT_EQ(missile->getChild(0)->asGroup()->getNumChildren(), 1u);
         EXPECT_EQ(missile->getChild(1)->asGroup()->getNumChildren(), 1u);
+        const auto* trail = dynamic_cast<const Trail*>(missile->getChild(2));
+        ASSERT_NE(trail, nullptr);
+        EXPECT_EQ(trail->getPosition(), osg::Vec3d(0, 0, 1.5));
     }
 
     auto* enemyLauncher = new MissileEnemyLauncher(scene.world, muzzle);
@@ -94,10 +98,15 @@ TEST_F(LooksTest, EnemyShotsAndMissilesCarryTheirImagesAndModels)
     ASSERT_NE(root, nullptr);
     const osg::Group* body = root->getChild(0)->asGroup()->getChild(0)->asGroup();
     ASSERT_NE(body, nullptr);
-    ASSERT_EQ(body->getNumChildren(), 1u);
+    ASSERT_EQ(body->getNumChildren(), 2u);
     // The reader's cache hands every user the same model.
     EXPECT_EQ(body->getChild(0),
               osgDB::readRefNodeFile("data/a.osga/minimissile.ive", osgDB::Registry::instance()->getOptions()).get());
+    // The trail streams backwards from behind the missile.
+    const auto* trail = dynamic_cast<const Trail*>(body->getChild(1));
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->getPosition(), osg::Vec3d(0, 0, 2.5));
+    EXPECT_NEAR((trail->getAttitude() * osg::Vec3d(0, 0, -1) - osg::Vec3d(0, 0, 1)).length(), 0.0, 1e-9);
 }
 
 TEST_F(LooksTest, ProjectilesNameThemselvesToTheOtherSideOfAContact)

@@ -2,12 +2,14 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
+
 #include "support/ship_window.h"
 
 namespace {
 
 // Laser-blue pixels on the way from a ship that has climbed to the horizon at the screen's
-// centre, where its shots fly.
+// centre, where its shots fly. Bluer than it is green: the cyan of an enemy does not count.
 int laserPixelsBelow(const osg::Image& image, const Spot& ship)
 {
     const int centreX = image.s() / 2;
@@ -19,8 +21,22 @@ int laserPixelsBelow(const osg::Image& image, const Spot& ship)
     for (int y = bottom; y < top; ++y)
         for (int x = left; x < right; ++x) {
             const unsigned char* p = image.data(x, y);
-            if (p[2] > 178 && p[2] - p[0] > 64)
+            if (p[2] > 200 && p[2] - p[0] > 64 && p[2] - p[1] > 40)
                 ++count;
+        }
+    return count;
+}
+
+// The dash's ghost copies: a strong red the scene's enemies do not reach, along the ship's row.
+int ghostPixels(const osg::Image& image, const Spot& ship)
+{
+    const int bottom = std::max(0, static_cast<int>(ship.y) - image.t() / 12);
+    const int top = std::min(image.t(), static_cast<int>(ship.y) + image.t() / 12);
+    int count = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = 0; x < image.s(); ++x) {
+            const unsigned char* p = image.data(x, y);
+            count += p[0] > 200 && p[1] < 60 && p[2] < 60 ? 1 : 0;
         }
     return count;
 }
@@ -38,7 +54,7 @@ TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
     const float width = static_cast<float>(frame->s());
     const float height = static_cast<float>(frame->t());
 
-    session.x.pressKey(session.window, XK_Left, 1.0);
+    session.x.pressKey(session.window, XK_Left, 1.6);
     const Spot left = shipNow("ship_2_left");
     ASSERT_GT(left.pixels, 20);
     EXPECT_LT(left.x, start.x - 0.05f * width) << "left moves the ship left on screen";
@@ -51,9 +67,22 @@ TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
 
     pause(0.5);
     const Spot beforeDash = shipNow("ship_4_before_dash");
-    session.x.pressKey(session.window, XK_d, 0.1);
+    // Held for less than the cooldown: one dash, its ghosts looked for while it lasts.
+    const int quietRed = ghostPixels(*session.x.capture(session.window), beforeDash);
+    session.x.keyDown(session.window, XK_d);
+    int mostGhosts = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+         std::chrono::steady_clock::now() < until;) {
+        Shot shot = session.x.capture(session.window);
+        if (shot && ghostPixels(*shot, beforeDash) > mostGhosts) {
+            mostGhosts = ghostPixels(*shot, beforeDash);
+            session.x.saveScreenshot(session.window, "ship_5_dash_ghosts");
+        }
+    }
+    session.x.keyUp(XK_d);
+    EXPECT_GT(mostGhosts, quietRed + 300) << "no ghosts behind the dash";
     pause(0.5);
-    const Spot dashed = shipNow("ship_5_dashed_right");
+    const Spot dashed = shipNow("ship_6_dashed_right");
     ASSERT_GT(dashed.pixels, 20);
     EXPECT_GT(dashed.x, beforeDash.x + 0.05f * width) << "the dash throws the ship right";
 
@@ -62,11 +91,19 @@ TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
     Shot quiet = session.x.capture(session.window);
     ASSERT_TRUE(quiet);
     const int before = laserPixelsBelow(*quiet, dashed);
-    session.x.pressKey(session.window, XK_space, 0.8);
-    Shot firing = session.x.capture(session.window);
-    session.x.saveScreenshot(session.window, "ship_6_laser");
-    ASSERT_TRUE(firing);
-    EXPECT_GT(laserPixelsBelow(*firing, findShip(*firing)), before + 100) << "no laser ahead";
+    // Held while the screen is looked at: a shot that hits an enemy flashes white for a moment.
+    session.x.keyDown(session.window, XK_space);
+    int most = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (most <= before + 100 && std::chrono::steady_clock::now() < deadline) {
+        Shot firing = session.x.capture(session.window);
+        if (firing && laserPixelsBelow(*firing, findShip(*firing)) > most) {
+            most = laserPixelsBelow(*firing, findShip(*firing));
+            session.x.saveScreenshot(session.window, "ship_7_laser");
+        }
+    }
+    session.x.keyUp(XK_space);
+    EXPECT_GT(most, before + 100) << "no laser ahead";
 
     EXPECT_TRUE(closeCleanly()) << session.game.errors();
 }
