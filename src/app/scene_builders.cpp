@@ -119,22 +119,26 @@ osg::Geometry* createTexturedQuad(float width, float height, osg::Image* image)
     return geometry;
 }
 
-void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
-                  osg::StateAttribute::GLModeValue outlineLighting)
+void hangFilled(osg::Node* model, osg::Group* parent)
 {
     auto* filled = new osg::Group;
-    auto* outline = new osg::Group;
-    if (model) {
+    if (model)
         filled->addChild(model);
-        outline->addChild(model);
-    }
     parent->addChild(filled);
-    parent->addChild(outline);
 
     // Pushes the filled faces back so that the outline's lines win the depth test.
     osg::StateSet* filledState = filled->getOrCreateStateSet();
     filledState->setAttributeAndModes(new osg::PolygonOffset(1.0f, 1.0f), kOnOverride);
     filledState->setMode(GL_BLEND, osg::StateAttribute::ON);
+}
+
+void hangOutline(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
+                 osg::StateAttribute::GLModeValue outlineLighting)
+{
+    auto* outline = new osg::Group;
+    if (model)
+        outline->addChild(model);
+    parent->addChild(outline);
 
     osg::StateSet* outlineState = outline->getOrCreateStateSet();
     outlineState->setAttributeAndModes(
@@ -149,6 +153,13 @@ void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour
     outlineState->setAttributeAndModes(flat, kOnOverride);
     outlineState->setMode(GL_LIGHTING, outlineLighting | osg::StateAttribute::OVERRIDE);
     outlineState->setTextureMode(0, GL_TEXTURE_2D, kOffOverride);
+}
+
+void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
+                  osg::StateAttribute::GLModeValue outlineLighting)
+{
+    hangFilled(model, parent);
+    hangOutline(model, parent, colour, outlineLighting);
 }
 
 void loadModelWithOutline(const std::string& file, osg::Group* parent, const osg::Vec4f& colour)

@@ -31,6 +31,10 @@ osg::Geometry* createTexturedQuad(float width, float height, osg::Image* image);
 // then stay empty.
 void hangOutlined(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
                   osg::StateAttribute::GLModeValue outlineLighting);
+// Its two halves, one group each, added to parent and holding model unless it is null.
+void hangFilled(osg::Node* model, osg::Group* parent);
+void hangOutline(osg::Node* model, osg::Group* parent, const osg::Vec4f& colour,
+                 osg::StateAttribute::GLModeValue outlineLighting);
 
 // Hangs the model (through the reader's cache) under parent twice: filled, and as a wire
 // outline in colour. An unreadable file leaves both groups empty.

@@ -15,9 +15,11 @@
 #include "world/collectible.h"
 #include "world/collidable.h"
 #include "world/fade.h"
+#include "world/ob_loop.h"
 #include "world/obj_scribe.h"
 #include "world/path.h"
 #include "world/record_io.h"
+#include "world/sea.h"
 #include "world/world.h"
 
 namespace {
@@ -126,8 +128,12 @@ Obj* Level::createObject(const std::string& typeName)
         star->setValue(0);
         return star;
     }
+    if (typeName == "Sea")
+        return new Sea(this, identity);
     if (typeName == "Fish")
         return new Fish(this, identity);
+    if (typeName == "obloop")
+        return new ObLoop(this, identity);
     return nullptr;
 }
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include <osg/Camera>
@@ -12,42 +9,8 @@
 #include <osg/MatrixTransform>
 #include <osg/PositionAttitudeTransform>
 
+#include "allocation_count.h"
 #include "world/world_matrix.h"
-
-// Counts every allocation of this test binary, so that a test can see whether a call allocates.
-// Kept out of line: inlined, GCC pairs the malloc behind a new with a delete (or a new with
-// the free behind a delete) and warns of a mismatch.
-namespace {
-std::atomic<long> allocationCount{0};
-}
-
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-__attribute__((noinline)) void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -251,17 +214,17 @@ TEST(VisibleWorldMatrix, AllocatesNothing)
     shown->addChild(node);
     hidden->setNodeMask(0);
 
-    const long before = allocationCount;
+    const long before = allocationCount();
     osg::Matrix matrix;
     const bool found = visibleWorldMatrix(node.get(), matrix);
-    const long during = allocationCount - before;
+    const long during = allocationCount() - before;
     EXPECT_TRUE(found);
     EXPECT_EQ(during, 0);
 
     // The counter does see allocations: the library's own call makes some.
-    const long beforeLibrary = allocationCount;
+    const long beforeLibrary = allocationCount();
     const osg::MatrixList all = node->getWorldMatrices();
-    EXPECT_GT(allocationCount - beforeLibrary, 0);
+    EXPECT_GT(allocationCount() - beforeLibrary, 0);
 }
 
 TEST(DecomposePlacement, RefusesMatricesThatWouldGiveNaNOrAZeroScale)
