@@ -39,3 +39,14 @@ void MaterialFinder::apply(osg::Node& node)
     }
     traverse(node);
 }
+
+osg::ref_ptr<osg::Material> copyFirstMaterial(osg::Node* model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    MaterialFinder finder;
+    model->accept(finder);
+    const osg::ref_ptr<osg::Material> found = finder.getMaterial();
+    return found ? new osg::Material(*found, osg::CopyOp::SHALLOW_COPY) : nullptr;
+}

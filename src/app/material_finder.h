@@ -23,3 +23,7 @@ public:
 private:
     osg::ref_ptr<osg::Material> material_;
 };
+
+// A shallow copy of the model's first material, for a user that changes it; null for a null
+// model or a model without material.
+osg::ref_ptr<osg::Material> copyFirstMaterial(osg::Node* model);

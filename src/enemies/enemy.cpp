@@ -495,14 +495,10 @@ void Enemy::attachModel(const std::string& file, osg::Group* parent, const osg::
 
 void Enemy::findMaterials(osg::Node* node, osg::StateSet* stateSet)
 {
-    if (!node)
-        return;
-    MaterialFinder finder;
-    node->accept(finder);
-    const osg::ref_ptr<osg::Material> found = finder.getMaterial();
+    const osg::ref_ptr<osg::Material> found = copyFirstMaterial(node);
     if (!found)
         return;
-    hitMaterial = new osg::Material(*found, osg::CopyOp::SHALLOW_COPY);
+    hitMaterial = found;
     baseMaterial = new osg::Material(*found, osg::CopyOp::SHALLOW_COPY);
     stateSet->setAttributeAndModes(hitMaterial, kOnOverride);
 }

@@ -5,6 +5,7 @@
 #include "hero/hero.h"
 #include "world/collidable.h"
 #include "world/collision_box.h"
+#include "world/obstacle.h"
 
 namespace hero {
 
@@ -13,7 +14,8 @@ void HeroResponse::onCollide(CollisionBox*, CollisionBox* other)
     if (!hero->takesContacts())
         return;
     if (other->group == Hero::kPassageGroup) {
-        hero->passObstacle(other, 0);
+        const auto* obstacle = dynamic_cast<const Obstacle*>(other->owner);
+        hero->passObstacle(other, obstacle ? obstacle->points_ : 0);
         return;
     }
     // A star pays through its own response, never as a hit.

@@ -69,12 +69,7 @@ Collectible::Collectible(World* world, const osg::Matrixd& matrix)
     for (int genre = 0; genre < kGenreCount; ++genre) {
         models_[genre] = osgDB::readRefNodeFile(kModelFiles[genre], osgDB::Registry::instance()->getOptions());
         // The reader's cache shares the model: each star fades a copy of its material.
-        if (models_[genre]) {
-            MaterialFinder finder;
-            models_[genre]->accept(finder);
-            if (osg::ref_ptr<osg::Material> found = finder.getMaterial())
-                fadeMaterials_[genre] = new osg::Material(*found, osg::CopyOp::SHALLOW_COPY);
-        }
+        fadeMaterials_[genre] = copyFirstMaterial(models_[genre].get());
     }
 
     starTransform_ = new osg::PositionAttitudeTransform;

@@ -5,8 +5,15 @@
 
 Collidable::~Collidable()
 {
+    removeBoxes();
+}
+
+void Collidable::removeBoxes()
+{
+    // A box leaves the collision world as it is freed.
     for (CollisionBox* box : boxes_)
         delete box;
+    boxes_.clear();
 }
 
 std::string Collidable::getType() const

@@ -27,6 +27,9 @@ public:
     CollisionBox* addBox(btCollisionShape* shape, unsigned short group, unsigned short mask);
     // Takes ownership of a box the caller built with new and this object as its owner.
     void addBox(CollisionBox* box);
+    // Takes every box out of the collision world and frees it (not its shape or response),
+    // for an owner that rebuilds its parts. Not while contacts are being dispatched.
+    void removeBoxes();
 
     // Switch every box on / off; false, and nothing changes, without a collision manager.
     bool enableBoxes();

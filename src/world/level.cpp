@@ -14,9 +14,16 @@
 #include "enemies/wave.h"
 #include "world/collectible.h"
 #include "world/collidable.h"
+#include "world/daisu.h"
 #include "world/fade.h"
+#include "world/fuusha.h"
+#include "world/ob1.h"
+#include "world/ob2.h"
+#include "world/ob_arrow.h"
 #include "world/ob_loop.h"
+#include "world/ob_tunnel.h"
 #include "world/obj_scribe.h"
+#include "world/obstacle_cube.h"
 #include "world/path.h"
 #include "world/record_io.h"
 #include "world/sea.h"
@@ -116,6 +123,14 @@ Obj* Level::createObject(const std::string& typeName)
         return new Delaster(this, identity);
     if (typeName == "Evader")
         return new Evader(this, identity);
+    if (typeName == "ObstacleCube")
+        return new ObstacleCube(this, identity);
+    if (typeName == "Ob1")
+        return new Ob1(this, identity);
+    if (typeName == "Ob2")
+        return new Ob2(this, identity);
+    if (typeName == "ObArrow")
+        return new ObArrow(this, identity);
     if (typeName == "Mine")
         return new Mine(this, identity);
     if (typeName == "Wave")
@@ -132,8 +147,14 @@ Obj* Level::createObject(const std::string& typeName)
         return new Sea(this, identity);
     if (typeName == "Fish")
         return new Fish(this, identity);
+    if (typeName == "Fuusha")
+        return new Fuusha(this, identity);
+    if (typeName == "Daisu")
+        return new Daisu(this, identity);
     if (typeName == "obloop")
         return new ObLoop(this, identity);
+    if (typeName == "ObTunnel")
+        return new ObTunnel(this, identity);
     return nullptr;
 }
 

@@ -90,3 +90,21 @@ TEST(MaterialFinder, ModelWithoutMaterialAnswersNull)
     EXPECT_EQ(found.material, nullptr);
     EXPECT_EQ(found.stateSet, nullptr);
 }
+
+TEST(CopyFirstMaterial, CopiesTheFirstMaterialAndAnswersNullWithoutOne)
+{
+    osg::ref_ptr<osg::Material> material = new osg::Material;
+    material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    osg::ref_ptr<osg::Group> root = new osg::Group;
+    root->addChild(geodeWithDrawableState(stateWithMaterial(material.get())));
+
+    const osg::ref_ptr<osg::Material> copy = copyFirstMaterial(root.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, material);
+    EXPECT_EQ(copy->getDiffuse(osg::Material::FRONT), material->getDiffuse(osg::Material::FRONT));
+
+    osg::ref_ptr<osg::Group> bare = new osg::Group;
+    bare->addChild(geodeWithDrawableState(nullptr));
+    EXPECT_EQ(copyFirstMaterial(bare.get()), nullptr);
+    EXPECT_EQ(copyFirstMaterial(nullptr), nullptr);
+}

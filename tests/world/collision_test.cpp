@@ -241,6 +241,20 @@ TEST_F(CollisionTest, DestroyingAnObjectTakesItsBoxesOutOfTheWorld)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(CollisionTest, RemovingTheBoxesTakesThemOutOfTheWorldAndLeavesTheObjectWithout)
+{
+    std::unique_ptr<Body> a = body(0x002, 0x008);
+    std::unique_ptr<Body> b = body(0x008, 0x002, 1.5);
+    a->removeBoxes();
+    EXPECT_TRUE(a->getBoxes().empty());
+    EXPECT_EQ(collision.getWorld()->getNumCollisionObjects(), 1);
+    collision.update(0.016f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(a->enableBoxes()) << "an object without boxes still has its manager";
+    a.reset();
+    EXPECT_EQ(collision.getWorld()->getNumCollisionObjects(), 1);
+}
+
 TEST(CollisionBoxActivate, WithoutOwnerOrManagerChangesNothingAndOnlyABoxSaysSo)
 {
     std::vector<Call> unused;
