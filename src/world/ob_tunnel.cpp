@@ -65,7 +65,7 @@ void ObTunnel::buildParts()
         addObstacleBox(wall.halfExtents, wall.offset, kWallGroup, kShipAndShots, name);
         name = "";
     }
-    enableBoxes();
+    // Switched on by the reset that places them: on here they would stand at the origin.
 }
 
 void ObTunnel::clearParts()

@@ -315,6 +315,9 @@ TEST(ObTunnel, ReadingAgainKeepsOnlyTheNewStylesWalls)
     EXPECT_EQ(tunnel->getNumChildren(), 2u);
     ASSERT_EQ(tunnel->getBoxes().size(), 4u);
     EXPECT_FLOAT_EQ(tunnel->getBoxes()[0]->offset.x(), -48.5f);
+    // The old walls are gone and the new ones wait for the reset that places them.
+    EXPECT_EQ(fixture.objectsInWorld(), before);
+    tunnel->reset();
     EXPECT_EQ(fixture.objectsInWorld(), before + 4);
 }
 
