@@ -11,6 +11,7 @@
 #include "enemies/mine.h"
 #include "enemies/resla.h"
 #include "enemies/shinpuu.h"
+#include "enemies/tobira.h"
 #include "enemies/wave.h"
 #include "world/collectible.h"
 #include "world/collidable.h"
@@ -149,6 +150,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Fish(this, identity);
     if (typeName == "Fuusha")
         return new Fuusha(this, identity);
+    if (typeName == "Tobira")
+        return new Tobira(this, identity);
     if (typeName == "Daisu")
         return new Daisu(this, identity);
     if (typeName == "obloop")
