@@ -2,7 +2,6 @@
 
 #include "enemies/fish_coming.h"
 #include "hero/emitter.h"
-#include "world/level.h"
 #include "world/world.h"
 
 namespace {
