@@ -118,15 +118,23 @@ std::string Enemy::getType() const
     return const_cast<Enemy*>(this)->getType();
 }
 
-void Enemy::addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset,
-                       const std::string& name)
+CollisionBox* Enemy::addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset,
+                                const std::string& name)
 {
-    boxShape = std::make_unique<btBoxShape>(btVector3(halfExtents.x(), halfExtents.y(), halfExtents.z()));
+    return addMainBox(std::make_unique<btBoxShape>(btVector3(halfExtents.x(), halfExtents.y(), halfExtents.z())),
+                      offset, name);
+}
+
+CollisionBox* Enemy::addMainBox(std::unique_ptr<btCollisionShape> shape, const osg::Vec3f& offset,
+                                const std::string& name)
+{
+    boxShape = std::move(shape);
     response = std::make_unique<EnemyResponse>();
     CollisionBox* box = addBox(boxShape.get(), kBoxGroup, kBoxMask);
     box->offset = offset;
     box->name = name;
     box->response = response.get();
+    return box;
 }
 
 osg::Node* Enemy::shipNode() const
@@ -275,6 +283,14 @@ bool Enemy::shouldAppear()
     if (coming == kTeleportType)
         return !(time > 0.0f);
     return !(time - static_cast<float>(distance) / getSpeed() > 0.0f);
+}
+
+bool Enemy::appearsWithin(float leadSeconds)
+{
+    if (state == kEnemyExploded || state == kEnemyPassed)
+        return true;
+    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
+    return !(level->timeToReach(point) - leadSeconds > 0.0f);
 }
 
 int Enemy::locksNeeded(int damagePerLock)

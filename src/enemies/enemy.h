@@ -166,7 +166,13 @@ public:
 
 protected:
     // The one box of a kind, answering hits through an EnemyResponse.
-    void addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
+    CollisionBox* addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
+    // The same with a shape other than a box.
+    CollisionBox* addMainBox(std::unique_ptr<btCollisionShape> shape, const osg::Vec3f& offset,
+                             const std::string& name);
+    // The rule of the kinds that act this long before the player reaches the point distance
+    // units in front of their place; the end states always answer true.
+    bool appearsWithin(float leadSeconds);
     // A LaserEnemyGun on the followed node firing volleys of the formation.
     void addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount);
     // A MissileEnemyLauncher on the followed node, silent until an attack opens it.
@@ -191,6 +197,6 @@ private:
     // Hidden, boxes off, no new missile.
     void takeOutOfPlay();
 
-    std::unique_ptr<btBoxShape> boxShape;
+    std::unique_ptr<btCollisionShape> boxShape;
     std::unique_ptr<EnemyResponse> response;
 };

@@ -2,7 +2,6 @@
 
 #include "enemies/fish_coming.h"
 #include "hero/emitter.h"
-#include "world/level.h"
 #include "world/world.h"
 
 namespace {
@@ -61,8 +60,5 @@ void Fish::setComing(int type)
 
 bool Fish::shouldAppear()
 {
-    if (state == kEnemyExploded || state == kEnemyPassed)
-        return true;
-    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
-    return !(level->timeToReach(point) - kLeadSeconds > 0.0f);
+    return appearsWithin(kLeadSeconds);
 }

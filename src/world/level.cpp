@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "enemies/delaster.h"
+#include "enemies/disk.h"
 #include "enemies/evader.h"
 #include "enemies/firecracker.h"
 #include "enemies/fish.h"
@@ -148,6 +149,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Sea(this, identity);
     if (typeName == "Fish")
         return new Fish(this, identity);
+    if (typeName == "Disk")
+        return new Disk(this, identity);
     if (typeName == "Fuusha")
         return new Fuusha(this, identity);
     if (typeName == "Tobira")

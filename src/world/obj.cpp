@@ -72,6 +72,8 @@ void Obj::readModel(const std::string& file)
     setName(file);
     // A record may name no model at all (a star of a level file carries its own).
     model = file.empty() ? nullptr : osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+    if (model && ownsModelNodes)
+        model = osg::clone(model.get(), osg::CopyOp::DEEP_COPY_NODES | osg::CopyOp::DEEP_COPY_CALLBACKS);
 }
 
 void Obj::attachModel(const std::string& file)

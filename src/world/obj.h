@@ -49,6 +49,9 @@ protected:
     void attachModel(const std::string& file);
 
     osg::ref_ptr<osg::Node> model;
+    // Set before reading by an object that plays its model's animations: it reads nodes and
+    // callbacks of its own, which those animations move, while the geometry stays shared.
+    bool ownsModelNodes = false;
     osg::ref_ptr<osg::AnimationPath> animationPath;
     std::string modelFile;
 };
