@@ -118,6 +118,28 @@ std::string Enemy::getType() const
     return const_cast<Enemy*>(this)->getType();
 }
 
+void Enemy::buildFlightNodes(bool withActionNode)
+{
+    placementNode = new osg::PositionAttitudeTransform;
+    positionNode = new osg::PositionAttitudeTransform;
+    headingNode = new osg::PositionAttitudeTransform;
+    pitchNode = new osg::PositionAttitudeTransform;
+    bankNode = new osg::PositionAttitudeTransform;
+    bodyNode = new osg::PositionAttitudeTransform;
+    addChild(placementNode);
+    placementNode->addChild(positionNode);
+    positionNode->addChild(headingNode);
+    osg::Group* abovePitch = headingNode.get();
+    if (withActionNode) {
+        actionNode = new osg::PositionAttitudeTransform;
+        headingNode->addChild(actionNode);
+        abovePitch = actionNode.get();
+    }
+    abovePitch->addChild(pitchNode);
+    pitchNode->addChild(bankNode);
+    bankNode->addChild(bodyNode);
+}
+
 void Enemy::addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset,
                        const std::string& name)
 {
@@ -139,6 +161,41 @@ void Enemy::updateBody(float dt)
     fadeHitFlash(dt);
     wobble(dt, 5.5f);
     updateBoxes(getBodyNode());
+}
+
+void Enemy::runBehaviours(float dt)
+{
+    switch (state) {
+    case kEnemyWaiting:
+        if (comingBehavior)
+            comingBehavior->start(this);
+        setState(kEnemyComing);
+        break;
+    case kEnemyComing:
+        if (comingBehavior)
+            comingBehavior->update(this, dt);
+        if (!comingBehavior || comingBehavior->isDone()) {
+            setState(kEnemyAttacking);
+            if (attackBehavior)
+                attackBehavior->start(this, shipNode());
+        }
+        break;
+    case kEnemyAttacking:
+        if (attackBehavior)
+            attackBehavior->update(this, dt);
+        if (!attackBehavior || attackBehavior->isDone()) {
+            setState(kEnemyLeaving);
+            if (leavingBehavior)
+                leavingBehavior->start(this);
+        }
+        break;
+    case kEnemyLeaving:
+        if (leavingBehavior)
+            leavingBehavior->update(this, dt);
+        break;
+    default:
+        break;
+    }
 }
 
 void Enemy::addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount)
@@ -270,11 +327,16 @@ bool Enemy::shouldAppear()
             return true;
         return level->getTime() >= firstTime;
     }
-    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
-    const float time = level->timeToReach(point);
+    const float time = timeToArrivalPoint();
     if (coming == kTeleportType)
         return !(time > 0.0f);
     return !(time - static_cast<float>(distance) / getSpeed() > 0.0f);
+}
+
+float Enemy::timeToArrivalPoint()
+{
+    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
+    return level->timeToReach(point);
 }
 
 int Enemy::locksNeeded(int damagePerLock)
@@ -304,10 +366,10 @@ bool Enemy::isTargetable()
     return hitPoints > 0;
 }
 
-void Enemy::hit(int, int damage)
+bool Enemy::takeHit(int damage)
 {
     if (state == kEnemyExploded || state == kEnemyPassed)
-        return;
+        return false;
     hitPoints -= damage;
     ++world->score->hits;
     if (hitMaterial) {
@@ -315,7 +377,12 @@ void Enemy::hit(int, int damage)
         hitMaterial->setDiffuse(osg::Material::FRONT_AND_BACK, red);
         hitMaterial->setEmission(osg::Material::FRONT_AND_BACK, red);
     }
-    if (hitPoints <= 0)
+    return true;
+}
+
+void Enemy::hit(int, int damage)
+{
+    if (takeHit(damage) && hitPoints <= 0)
         explode();
 }
 
@@ -328,6 +395,11 @@ void Enemy::explode()
     if (inScene)
         world->flashes->trigger(position - osg::Vec3f(world->holder->getPosition()));
     world->destroySound.play();
+    killQuietly();
+}
+
+void Enemy::killQuietly()
+{
     world->score->points += scoreValue;
     world->score->addKills(1);
     takeOutOfPlay();
@@ -349,9 +421,14 @@ void Enemy::takeOutOfPlay()
 
 void Enemy::checkPassed()
 {
+    leaveWhenBehind(kPassedDistance);
+}
+
+void Enemy::leaveWhenBehind(float margin)
+{
     bool inScene = false;
     const osg::Vec3f position = translationOf(getBodyNode(), inScene);
-    if (!inScene || position.z() > world->getPlayerPosition().z() + kPassedDistance)
+    if (!inScene || position.z() > world->getPlayerPosition().z() + margin)
         leaveScene();
 }
 
@@ -417,9 +494,21 @@ void Enemy::wobble(float dt, float amplitudeDegrees)
     wobbleTimer -= dt;
 }
 
+void Enemy::restartWobble()
+{
+    wobbleUp = false;
+    wobbleTimer = random15() * 0.8f / kRandom15Max;
+}
+
 void Enemy::fadeHitFlash(float dt)
 {
-    if (hitPoints <= 0 || !hitMaterial || !baseMaterial)
+    if (hitPoints > 0)
+        fadeFlashColours(dt);
+}
+
+void Enemy::fadeFlashColours(float dt)
+{
+    if (!hitMaterial || !baseMaterial)
         return;
     const float step = 4.0f * dt;
     const auto face = osg::Material::FRONT;
