@@ -11,6 +11,7 @@
 #include "enemies/mine.h"
 #include "enemies/resla.h"
 #include "enemies/shinpuu.h"
+#include "enemies/snake.h"
 #include "enemies/wave.h"
 #include "world/collectible.h"
 #include "world/collidable.h"
@@ -123,6 +124,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Delaster(this, identity);
     if (typeName == "Evader")
         return new Evader(this, identity);
+    if (typeName == "Snake")
+        return new Snake(this, identity);
     if (typeName == "ObstacleCube")
         return new ObstacleCube(this, identity);
     if (typeName == "Ob1")
