@@ -5,7 +5,6 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <osg/Math>
 
-#include "app/random.h"
 #include "app/scene_builders.h"
 #include "hero/emitter.h"
 
@@ -22,13 +21,7 @@ int boxCounter = 0;
 
 Disk::Disk(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
 {
-    headingNode = new osg::PositionAttitudeTransform;
-    pitchNode = new osg::PositionAttitudeTransform;
-    bankNode = new osg::PositionAttitudeTransform;
-    bodyNode = new osg::PositionAttitudeTransform;
-    positionNode = new osg::PositionAttitudeTransform;
-    placementNode = new osg::PositionAttitudeTransform;
-    actionNode = new osg::PositionAttitudeTransform;
+    buildFlightNodes(true);
     beamNode = new osg::PositionAttitudeTransform;
     bodyNode->addChild(beamNode);
 
@@ -42,14 +35,6 @@ Disk::Disk(Level* level, osg::Matrixd matrix) : Enemy(level, matrix)
     beamStateSet->setRenderBinDetails(1, "DepthSortedBin");
     beamNode->setStateSet(beamStateSet);
     loadModelWithOutline("data/a.osga/disk_laser2.ive", beamNode.get(), osg::Vec4f(0.1f, 0.1f, 0.1f, 1.0f));
-
-    addChild(placementNode);
-    placementNode->addChild(positionNode);
-    positionNode->addChild(headingNode);
-    headingNode->addChild(actionNode);
-    actionNode->addChild(pitchNode);
-    pitchNode->addChild(bankNode);
-    bankNode->addChild(bodyNode);
 
     // The reader's cache shares one model: closing must fold this disk's petals only.
     ownsModelNodes = true;
@@ -79,14 +64,13 @@ void Disk::reset()
     positionNode->setPosition(osg::Vec3d());
     hitPoints = 0;
     state = kEnemyWaiting;
-    wobbleTimer = random15() * 0.8f / kRandom15Max;
+    restartWobble();
     pendingDamage = 0;
     aimedAt = false;
     for (osg::PositionAttitudeTransform* node :
          {headingNode.get(), bankNode.get(), pitchNode.get(), bodyNode.get(), actionNode.get()})
         node->setAttitude(osg::Quat());
     actionNode->setPosition(osg::Vec3d());
-    wobbleUp = false;
     beamNode->setScale(osg::Vec3d(kWaitingBeam, kWaitingBeam, kWaitingBeam));
     detach();
     setVisible(true);

@@ -118,6 +118,28 @@ std::string Enemy::getType() const
     return const_cast<Enemy*>(this)->getType();
 }
 
+void Enemy::buildFlightNodes(bool withActionNode)
+{
+    placementNode = new osg::PositionAttitudeTransform;
+    positionNode = new osg::PositionAttitudeTransform;
+    headingNode = new osg::PositionAttitudeTransform;
+    pitchNode = new osg::PositionAttitudeTransform;
+    bankNode = new osg::PositionAttitudeTransform;
+    bodyNode = new osg::PositionAttitudeTransform;
+    addChild(placementNode);
+    placementNode->addChild(positionNode);
+    positionNode->addChild(headingNode);
+    osg::Group* abovePitch = headingNode.get();
+    if (withActionNode) {
+        actionNode = new osg::PositionAttitudeTransform;
+        headingNode->addChild(actionNode);
+        abovePitch = actionNode.get();
+    }
+    abovePitch->addChild(pitchNode);
+    pitchNode->addChild(bankNode);
+    bankNode->addChild(bodyNode);
+}
+
 CollisionBox* Enemy::addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset,
                                 const std::string& name)
 {
@@ -147,6 +169,41 @@ void Enemy::updateBody(float dt)
     fadeHitFlash(dt);
     wobble(dt, 5.5f);
     updateBoxes(getBodyNode());
+}
+
+void Enemy::runBehaviours(float dt)
+{
+    switch (state) {
+    case kEnemyWaiting:
+        if (comingBehavior)
+            comingBehavior->start(this);
+        setState(kEnemyComing);
+        break;
+    case kEnemyComing:
+        if (comingBehavior)
+            comingBehavior->update(this, dt);
+        if (!comingBehavior || comingBehavior->isDone()) {
+            setState(kEnemyAttacking);
+            if (attackBehavior)
+                attackBehavior->start(this, shipNode());
+        }
+        break;
+    case kEnemyAttacking:
+        if (attackBehavior)
+            attackBehavior->update(this, dt);
+        if (!attackBehavior || attackBehavior->isDone()) {
+            setState(kEnemyLeaving);
+            if (leavingBehavior)
+                leavingBehavior->start(this);
+        }
+        break;
+    case kEnemyLeaving:
+        if (leavingBehavior)
+            leavingBehavior->update(this, dt);
+        break;
+    default:
+        break;
+    }
 }
 
 void Enemy::addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount)
@@ -278,19 +335,23 @@ bool Enemy::shouldAppear()
             return true;
         return level->getTime() >= firstTime;
     }
-    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
-    const float time = level->timeToReach(point);
+    const float time = timeToArrivalPoint();
     if (coming == kTeleportType)
         return !(time > 0.0f);
     return !(time - static_cast<float>(distance) / getSpeed() > 0.0f);
+}
+
+float Enemy::timeToArrivalPoint()
+{
+    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
+    return level->timeToReach(point);
 }
 
 bool Enemy::appearsWithin(float leadSeconds)
 {
     if (state == kEnemyExploded || state == kEnemyPassed)
         return true;
-    const osg::Vec3f point = osg::Vec3f(getMatrix().getTrans()) + osg::Vec3f(0.0f, 0.0f, static_cast<float>(distance));
-    return !(level->timeToReach(point) - leadSeconds > 0.0f);
+    return !(timeToArrivalPoint() - leadSeconds > 0.0f);
 }
 
 int Enemy::locksNeeded(int damagePerLock)
@@ -320,10 +381,10 @@ bool Enemy::isTargetable()
     return hitPoints > 0;
 }
 
-void Enemy::hit(int, int damage)
+bool Enemy::takeHit(int damage)
 {
     if (state == kEnemyExploded || state == kEnemyPassed)
-        return;
+        return false;
     hitPoints -= damage;
     ++world->score->hits;
     if (hitMaterial) {
@@ -331,7 +392,12 @@ void Enemy::hit(int, int damage)
         hitMaterial->setDiffuse(osg::Material::FRONT_AND_BACK, red);
         hitMaterial->setEmission(osg::Material::FRONT_AND_BACK, red);
     }
-    if (hitPoints <= 0)
+    return true;
+}
+
+void Enemy::hit(int, int damage)
+{
+    if (takeHit(damage) && hitPoints <= 0)
         explode();
 }
 
@@ -344,6 +410,11 @@ void Enemy::explode()
     if (inScene)
         world->flashes->trigger(position - osg::Vec3f(world->holder->getPosition()));
     world->destroySound.play();
+    killQuietly();
+}
+
+void Enemy::killQuietly()
+{
     world->score->points += scoreValue;
     world->score->addKills(1);
     takeOutOfPlay();
@@ -365,9 +436,14 @@ void Enemy::takeOutOfPlay()
 
 void Enemy::checkPassed()
 {
+    leaveWhenBehind(kPassedDistance);
+}
+
+void Enemy::leaveWhenBehind(float margin)
+{
     bool inScene = false;
     const osg::Vec3f position = translationOf(getBodyNode(), inScene);
-    if (!inScene || position.z() > world->getPlayerPosition().z() + kPassedDistance)
+    if (!inScene || position.z() > world->getPlayerPosition().z() + margin)
         leaveScene();
 }
 
@@ -433,9 +509,21 @@ void Enemy::wobble(float dt, float amplitudeDegrees)
     wobbleTimer -= dt;
 }
 
+void Enemy::restartWobble()
+{
+    wobbleUp = false;
+    wobbleTimer = random15() * 0.8f / kRandom15Max;
+}
+
 void Enemy::fadeHitFlash(float dt)
 {
-    if (hitPoints <= 0 || !hitMaterial || !baseMaterial)
+    if (hitPoints > 0)
+        fadeFlashColours(dt);
+}
+
+void Enemy::fadeFlashColours(float dt)
+{
+    if (!hitMaterial || !baseMaterial)
         return;
     const float step = 4.0f * dt;
     const auto face = osg::Material::FRONT;

@@ -165,6 +165,9 @@ public:
     int pendingDamage = 0;
 
 protected:
+    // placementNode, positionNode, headingNode, (actionNode,) pitchNode, bankNode, bodyNode,
+    // each under the one before.
+    void buildFlightNodes(bool withActionNode);
     // The one box of a kind, answering hits through an EnemyResponse.
     CollisionBox* addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
     // The same with a shape other than a box.
@@ -179,6 +182,21 @@ protected:
     void addMissileLauncher(osg::Node* follow, int power);
     // Flash, wobble and boxes following the body, while the enemy is in play.
     void updateBody(float dt);
+    // Once shouldAppear allows it: arrival, attack and departure in turn.
+    void runBehaviours(float dt);
+    // Loses the damage, counts the hit and flashes red; false, and nothing changes, once the
+    // enemy is out of play.
+    bool takeHit(int damage);
+    // Steps the flash colours back toward the enemy's own.
+    void fadeFlashColours(float dt);
+    // The kill scored and the enemy out of play, without blast or sound.
+    void killQuietly();
+    // Passed once its body is more than margin behind the player, or out of the scene.
+    void leaveWhenBehind(float margin);
+    // Seconds until the player reaches the point `distance` short of the enemy.
+    float timeToArrivalPoint();
+    // A fresh swing, begun at a random point of its period.
+    void restartWobble();
     // The ship's node the attacks aim at; null while the ship has none.
     osg::Node* shipNode() const;
 

@@ -12,6 +12,7 @@
 #include "enemies/mine.h"
 #include "enemies/resla.h"
 #include "enemies/shinpuu.h"
+#include "enemies/snake.h"
 #include "enemies/tobira.h"
 #include "enemies/wave.h"
 #include "world/collectible.h"
@@ -125,6 +126,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Delaster(this, identity);
     if (typeName == "Evader")
         return new Evader(this, identity);
+    if (typeName == "Snake")
+        return new Snake(this, identity);
     if (typeName == "ObstacleCube")
         return new ObstacleCube(this, identity);
     if (typeName == "Ob1")

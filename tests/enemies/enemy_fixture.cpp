@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "enemies/enemy.h"
 #include "hero/hero.h"
 #include "world/collision.h"
+#include "world/record_io.h"
 #include "world/world.h"
 
 EnemyFixture::EnemyFixture(WorldFixture::Data data) : world(data)
@@ -37,6 +40,19 @@ void EnemyFixture::run(Enemy* enemy, float seconds, float dt)
 {
     for (float t = 0.0f; t < seconds; t += dt)
         enemy->update(dt);
+}
+
+Obj* EnemyFixture::readBack(Obj* written) const
+{
+    std::ostringstream out;
+    written->writeRecord(out);
+    std::istringstream in(out.str());
+    const std::string type = record::readName(in);
+    EXPECT_EQ(type, written->getType());
+    level->readObject(type, in);
+    EXPECT_TRUE(in);
+    EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "the record was not read to its end";
+    return level->getObjects().back();
 }
 
 ShipSideBox::ShipSideBox(Collision* manager, const std::string& type, unsigned short group, int hitDamage)

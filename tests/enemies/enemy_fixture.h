@@ -34,6 +34,9 @@ public:
     void setDifficulty(float difficulty) const;
     // Runs the enemy's update for seconds in steps of dt.
     static void run(Enemy* enemy, float seconds, float dt = 0.01f);
+    // Writes the object's record as a level file holds it, then reads it back through the
+    // level; answers the object read.
+    Obj* readBack(Obj* written) const;
 
     WorldFixture world;
     osg::ref_ptr<Level> level;

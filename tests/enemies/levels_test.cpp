@@ -9,7 +9,6 @@
 #include "enemies/teleport_arrival.h"
 #include "enemies/wave.h"
 #include "enemy_fixture.h"
-#include "world/record_io.h"
 #include "world/world.h"
 
 namespace {
@@ -65,20 +64,6 @@ TEST(RealLevels, LoadWithTheirEnemiesAndWaves)
     }
 }
 
-// Writes the object's record as a level file holds it, then reads it back through the level.
-Obj* readBack(EnemyFixture& fixture, Obj* written)
-{
-    std::ostringstream out;
-    written->writeRecord(out);
-    std::istringstream in(out.str());
-    const std::string type = record::readName(in);
-    EXPECT_EQ(type, written->getType());
-    fixture.level->readObject(type, in);
-    EXPECT_TRUE(in);
-    EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "the record was not read to its end";
-    return fixture.level->getObjects().back();
-}
-
 TEST(EnemyRecords, AnEnemyRecordReadsBackTheSame)
 {
     EnemyFixture fixture;
@@ -87,7 +72,7 @@ TEST(EnemyRecords, AnEnemyRecordReadsBackTheSame)
     written->setLeaving(5);
     written->distance = 140;
     written->parts = 3;
-    auto* read = dynamic_cast<Delaster*>(readBack(fixture, written.get()));
+    auto* read = dynamic_cast<Delaster*>(fixture.readBack(written.get()));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->coming, 8);
     EXPECT_TRUE(dynamic_cast<TeleportArrival*>(read->getComingBehavior()));
@@ -106,7 +91,7 @@ TEST(EnemyRecords, AKeyframedEnemyKeepsItsPath)
     path->insert(0.5, osg::AnimationPath::ControlPoint(osg::Vec3d(1, 2, -300)));
     path->insert(2.0, osg::AnimationPath::ControlPoint(osg::Vec3d(5, 2, -350)));
     written->setAnimationPath(path);
-    auto* read = dynamic_cast<Resla*>(readBack(fixture, written.get()));
+    auto* read = dynamic_cast<Resla*>(fixture.readBack(written.get()));
     ASSERT_TRUE(read && read->getAnimationPath());
     EXPECT_EQ(read->getAnimationPath()->getTimeControlPointMap().size(), 2u);
     EXPECT_EQ(read->getAnimationPath()->getFirstTime(), 0.5);
@@ -120,7 +105,7 @@ TEST(EnemyRecords, AWaveRecordReadsBackTheSameWithItsEnemies)
     written->coming = 2;
     written->leaving = 9;
     written->distance = 120;
-    auto* read = dynamic_cast<Wave*>(readBack(fixture, written.get()));
+    auto* read = dynamic_cast<Wave*>(fixture.readBack(written.get()));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->formation, 7);
     EXPECT_EQ(read->nb, 3);

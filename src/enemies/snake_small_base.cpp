@@ -1,0 +1,64 @@
+#include "enemies/snake_small_base.h"
+
+#include "app/direction.h"
+
+SnakeSmallBase::SnakeSmallBase(Enemy* leader, float spacing)
+    : Enemy(leader->getWorld(), osg::Matrixd::identity()), leader(leader), spacing(spacing)
+{
+}
+
+void SnakeSmallBase::restore()
+{
+    setVisible(true);
+}
+
+void SnakeSmallBase::setVisible(bool on)
+{
+    osg::Group* body = getBodyNode()->asGroup();
+    for (unsigned int i = 0; i < body->getNumChildren(); ++i)
+        body->getChild(i)->setNodeMask(on ? 1 : 0);
+}
+
+void SnakeSmallBase::hit(int, int damage)
+{
+    if (takeHit(damage) && hitPoints < 0) {
+        hitPoints = 0;
+        destroyed = true;
+    }
+}
+
+void SnakeSmallBase::follow()
+{
+    const osg::Vec3d ahead = leader->getPositionNode()->getPosition();
+    const osg::Vec3d offset = positionNode->getPosition() - ahead;
+    const double length2 = offset.length2();
+    bankNode->setAttitude(leader->bankNode->getAttitude());
+    // Exactly on its leader a link has no direction to face: it keeps the one it had.
+    if (length2 == 0.0)
+        return;
+    osg::Vec3d unit = offset;
+    unit.normalize();
+    const osg::Vec3f toLeader = -osg::Vec3f(unit);
+    positionNode->setAttitude(pitchFromDirection(toLeader) * quatFromDirection(toLeader));
+    if (length2 > static_cast<double>(spacing) * spacing)
+        positionNode->setPosition(ahead + unit * spacing);
+}
+
+bool SnakeSmallBase::isDestroyed()
+{
+    return destroyed;
+}
+
+void SnakeSmallBase::explode(bool withEffect)
+{
+    if (withEffect)
+        Enemy::explode();
+    else
+        killQuietly();
+}
+
+void SnakeSmallBase::fadeHitFlash(float dt)
+{
+    if (!destroyed)
+        fadeFlashColours(dt);
+}

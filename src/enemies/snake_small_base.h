@@ -1,0 +1,32 @@
+#pragma once
+
+#include "enemies/enemy.h"
+
+// A link of a segmented enemy. It keeps its spacing to the link ahead of it (its leader),
+// faces it and takes its roll. Hits wear it down without taking it out of play: the chain
+// bursts as a whole once every link is destroyed.
+class SnakeSmallBase : public Enemy {
+public:
+    SnakeSmallBase(Enemy* leader, float spacing);
+
+    // Shown again; the head resets its links itself.
+    void restore() override;
+    void setVisible(bool on) override;
+    // Counts and flashes; below zero hit points the link is destroyed, yet keeps its box.
+    void hit(int kind, int damage) override;
+
+    virtual void follow();
+    virtual bool isDestroyed();
+    // With the effect an ordinary explosion; without it the kill is scored and the link
+    // simply vanishes.
+    virtual void explode(bool withEffect);
+    using Enemy::explode;
+
+    // A destroyed link stays red.
+    void fadeHitFlash(float dt);
+
+    // Not owned: the head, or the link ahead.
+    Enemy* leader;
+    bool destroyed = false;
+    float spacing;
+};
