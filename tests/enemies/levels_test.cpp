@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <vector>
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include "enemies/amado.h"
+#include "enemies/coming_behavior.h"
 #include "enemies/delaster.h"
 #include "enemies/enemy.h"
 #include "enemies/out_of_screen_leaving.h"
 #include "enemies/resla.h"
+#include "enemies/snake.h"
+#include "enemies/snake_small.h"
+#include "enemies/suicchi.h"
 #include "enemies/teleport_arrival.h"
+#include "enemies/tobira.h"
 #include "enemies/wave.h"
 #include "enemy_fixture.h"
+#include "hero/hero.h"
+#include "world/collision.h"
+#include "world/collision_box.h"
 #include "world/world.h"
 
 namespace {
@@ -21,9 +34,9 @@ struct LevelCount {
 // What the level sources under assets/levels place.
 const LevelCount kLevels[] = {
     {"0", 4, 7, 26},     {"1_1", 7, 5, 11},   {"1_2", 10, 3, 9},   {"1_3", 8, 4, 9},    {"2_1", 9, 7, 22},
-    {"2_2", 11, 7, 19},  {"3_1", 10, 8, 34},  {"3_2", 11, 6, 27},  {"3_3", 7, 12, 50},  {"4_1", 15, 10, 41},
-    {"4_2", 18, 9, 38},  {"5_1", 29, 8, 37},  {"5_2", 37, 8, 29},  {"6_1", 27, 15, 67}, {"6_2", 24, 13, 56},
-    {"6_3", 36, 10, 36}, {"7_1", 4, 2, 10},   {"7_2", 1, 4, 14},
+    {"2_2", 11, 7, 19},  {"3_1", 12, 8, 34},  {"3_2", 13, 6, 27},  {"3_3", 9, 12, 50},  {"4_1", 18, 10, 41},
+    {"4_2", 22, 9, 38},  {"5_1", 33, 8, 37},  {"5_2", 41, 8, 29},  {"6_1", 32, 15, 67}, {"6_2", 29, 13, 56},
+    {"6_3", 41, 10, 36}, {"7_1", 4, 2, 10},   {"7_2", 1, 4, 14},
 };
 
 LevelCount count(const Level* level)
@@ -146,6 +159,117 @@ TEST(EnemyRecords, TheYamlFormsReadBackTheSame)
     bare->readYaml(YAML::Load("{position: [0, 0, -100], orientation: [0, 0, 0, 1], scale: [1, 1, 1]}"));
     EXPECT_EQ(static_cast<Enemy*>(bare.get())->distance, 100);
     EXPECT_THROW(bare->readYaml(YAML::Load("{coming: left}")), YAML::Exception);
+}
+
+// The real stages, each level set up as the chain sets it up: shown at the origin and reset.
+class StageHazards : public testing::Test {
+protected:
+    StageHazards()
+    {
+        testing::internal::CaptureStderr();
+        fixture.loadEverything();
+        testing::internal::GetCapturedStderr();
+    }
+
+    template <class Kind>
+    static std::vector<Kind*> all(const Level* level)
+    {
+        std::vector<Kind*> found;
+        for (Obj* obj : level->getObjects())
+            if (auto* kind = dynamic_cast<Kind*>(obj))
+                found.push_back(kind);
+        return found;
+    }
+
+    static void setUp(Level* level)
+    {
+        level->setNodeMask(1);
+        level->setPosition(osg::Vec3d());
+        level->reset();
+    }
+
+    static void takeDown(Level* level)
+    {
+        level->deactivate();
+        level->setNodeMask(0);
+    }
+
+    // Whether a box's bounds meet the rectangle of x and y, whatever its depth.
+    static bool meets(const CollisionBox* box, float halfWidth, float halfHeight)
+    {
+        btVector3 low, high;
+        box->getCollisionShape()->getAabb(box->getWorldTransform(), low, high);
+        return low.x() < halfWidth && high.x() > -halfWidth && low.y() < halfHeight && high.y() > -halfHeight;
+    }
+
+    WorldFixture fixture{WorldFixture::Data::runFolder};
+};
+
+TEST_F(StageHazards, DisksSnakesAndDoorsStandInStagesThreeToSix)
+{
+    const std::vector<World::Stage>& stages = fixture.world->getStages();
+    for (std::size_t stage = 2; stage < 6; ++stage) {
+        std::map<std::string, int> kinds;
+        for (const osg::ref_ptr<Level>& level : stages[stage])
+            for (Obj* obj : level->getObjects())
+                ++kinds[obj->getType()];
+        for (const char* kind : {"Disk", "Snake", "Tobira"})
+            EXPECT_GT(kinds[kind], 0) << kind << " in stage " << stage + 1;
+    }
+}
+
+TEST_F(StageHazards, EverySnakeArrivesWithItsLinksOpenToShots)
+{
+    int snakes = 0;
+    for (const World::Stage& stage : fixture.world->getStages())
+        for (const osg::ref_ptr<Level>& level : stage) {
+            setUp(level.get());
+            for (Snake* snake : all<Snake>(level.get())) {
+                ++snakes;
+                ASSERT_TRUE(snake->getComingBehavior());
+                snake->getComingBehavior()->start(snake);
+                ASSERT_FALSE(snake->segments.empty()) << level->getName();
+                for (const osg::ref_ptr<SnakeSmall>& link : snake->segments)
+                    EXPECT_TRUE(fixture.world->collision->contains(link->getBoxes().front()))
+                        << level->getName() << ": a snake arriving with coming type " << snake->coming
+                        << " cannot be hit";
+            }
+            takeDown(level.get());
+        }
+    EXPECT_GT(snakes, 10);
+}
+
+TEST_F(StageHazards, EveryDoorsSwitchCanBeShotAndTheOpenDoorClearsTheWay)
+{
+    const HeroProperties& ship = fixture.world->hero->properties;
+    // Shots leave from the ship's centre, which stays within the bounds; its body reaches further.
+    const float centreX = static_cast<float>(ship.boundX), centreY = static_cast<float>(ship.boundY);
+    const float bodyX = centreX + ship.bodyHalfExtents.x(), bodyY = centreY + ship.bodyHalfExtents.y();
+    int doors = 0;
+    for (const World::Stage& stage : fixture.world->getStages())
+        for (const osg::ref_ptr<Level>& level : stage) {
+            setUp(level.get());
+            for (Tobira* door : all<Tobira>(level.get())) {
+                ++doors;
+                ASSERT_EQ(door->switches.size(), 1u);
+                Suicchi* lightSwitch = door->switches.front();
+                EXPECT_TRUE(meets(lightSwitch->getBoxes().front(), centreX, centreY))
+                    << level->getName() << ": the switch lies beyond the ship's shots";
+                bool blocks = false;
+                for (Amado* leaf : door->leaves)
+                    blocks = blocks || meets(leaf->getBoxes().front(), ship.bodyHalfExtents.x(), ship.bodyHalfExtents.y());
+                EXPECT_TRUE(blocks) << level->getName() << ": the closed door leaves the middle of the track open";
+
+                lightSwitch->hit(0, 0);
+                for (int i = 0; i < 300; ++i)
+                    door->update(0.01f);
+                for (Amado* leaf : door->leaves)
+                    EXPECT_FALSE(meets(leaf->getBoxes().front(), bodyX, bodyY))
+                        << level->getName() << ": an open leaf still stands in the ship's way";
+            }
+            takeDown(level.get());
+        }
+    EXPECT_GE(doors, 4);
 }
 
 }  // namespace
