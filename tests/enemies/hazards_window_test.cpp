@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <algorithm>
+#include <string>
+
+#include "../world/level_fixture.h"
+#include "support/screen_colours.h"
+#include "support/ship_window.h"
+
+namespace {
+
+// A snake, a disk and a door along a first-stage track, far enough apart that the fog shows
+// one at a time. The door stands 39 to the right so that its switch is on the ship's line.
+std::string hazardsLevel()
+{
+    LevelBytes objects;
+    const auto enemy = [&objects](const char* type, int coming, int distance, int parts,
+                                  const osg::Vec3f& position) {
+        objects.name(type).int32(coming).int32(0).int32(distance).int32(parts);
+        objects.fixedPose(position, {1, 1, 1});
+    };
+    enemy("Snake", 1, 150, 8, {0, 0, -1000});
+    enemy("Disk", 0, 100, 1, {0, -9, -2000});
+    enemy("Tobira", 0, 100, 1, {39, 4, -3000});
+    LevelBytes level;
+    level.int32(4).name("path").byte(1).int32(2);
+    level.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
+    level.f64(80).quat(0, 0, 0, 1).vec3({0, 0, -8000}).vec3({1, 1, 1});
+    return level.str() + objects.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
+}
+
+GameRun::Setup hazardsSetup()
+{
+    GameRun::Setup setup;
+    const std::string level = hazardsLevel();
+    setup.levelFiles = {{"1_1.bin", level}, {"1_2.bin", level}, {"1_3.bin", level}};
+    return setup;
+}
+
+// Pixels of each hazard's own colour: the snake's green links, the disk's red beam.
+int snakeGreen(const osg::Image& shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.t(); ++y)
+        for (int x = 0; x < shot.s(); ++x) {
+            const unsigned char* p = shot.data(x, y);
+            count += p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 40 ? 1 : 0;
+        }
+    return count;
+}
+
+int beamRed(const osg::Image& shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.t(); ++y)
+        for (int x = 0; x < shot.s(); ++x) {
+            const unsigned char* p = shot.data(x, y);
+            count += p[0] > 150 && p[0] > p[1] + 90 && p[0] > p[2] + 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// The door's yellow leaves: how many pixels, and how much of the box round them they fill.
+// Closed, the four leaves make one panel; open, they stand in the corners of an empty frame.
+struct Leaves {
+    int pixels = 0;
+    float fill = 0.0f;
+};
+
+Leaves doorLeaves(const osg::Image& shot)
+{
+    Leaves leaves;
+    int left = shot.s(), right = -1, bottom = shot.t(), top = -1;
+    for (int y = 0; y < shot.t(); ++y)
+        for (int x = 0; x < shot.s(); ++x) {
+            const unsigned char* p = shot.data(x, y);
+            // Bluer than the ship's yellow engines.
+            if (p[0] > 170 && p[1] > 160 && p[2] > 115 && p[2] < 160 && p[0] > p[2] + 50) {
+                ++leaves.pixels;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+    if (leaves.pixels > 0)
+        leaves.fill = static_cast<float>(leaves.pixels) / static_cast<float>((right - left + 1) * (top - bottom + 1));
+    return leaves;
+}
+
+class HazardFlight : public ShipWindow, public testing::Test {
+protected:
+    HazardFlight() : ShipWindow(hazardsSetup()) {}
+
+    // Captures until the count has risen to at least enough and fallen back as the hazard goes
+    // by, keeping the screenshot that shows most of it; answers the most seen.
+    int watchFor(const std::string& screenshot, int (*count)(const osg::Image&), int enough, double seconds)
+    {
+        int most = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Shot shot = session.x.capture(session.window);
+            if (!shot)
+                continue;
+            const int seen = count(*shot);
+            if (seen > most) {
+                most = seen;
+                session.x.saveScreenshot(session.window, screenshot);
+            }
+            if (most >= enough && seen < most / 4)
+                break;
+        }
+        return most;
+    }
+
+    // Captures until the leaves show as asked, saving that screenshot.
+    bool waitForDoor(const std::string& screenshot, bool open, double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Shot shot = session.x.capture(session.window);
+            if (!shot)
+                continue;
+            const Leaves leaves = doorLeaves(*shot);
+            if (leaves.pixels > 3000 && (open ? leaves.fill < 0.5f : leaves.fill > 0.7f)) {
+                session.x.saveScreenshot(session.window, screenshot);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(HazardFlight, ASnakeADiskClosingAndADoorOpeningShowOnTheTrack)
+{
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(startGame()) << "the ship never showed";
+    // Firing: the snake's links come down on the ship's line.
+    session.x.keyDown(session.window, XK_space);
+    EXPECT_GE(watchFor("hazards_snake", snakeGreen, 1000, 60), 1000) << "no snake came";
+    EXPECT_GE(watchFor("hazards_disk", beamRed, 20000, 60), 20000) << "no disk closed with its beam";
+
+    // Holding fire until the door stands close and shut; then its switch, on the ship's line,
+    // is shot and the leaves slide apart.
+    session.x.keyUp(XK_space);
+    ASSERT_TRUE(waitForDoor("hazards_door_closed", false, 60)) << "no closed door came near";
+    session.x.keyDown(session.window, XK_space);
+    EXPECT_TRUE(waitForDoor("hazards_door_open", true, 20)) << "the door never opened";
+    session.x.keyUp(XK_space);
+    EXPECT_TRUE(closeCleanly()) << session.game.errors();
+}
+
+}  // namespace
