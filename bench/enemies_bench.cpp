@@ -1,9 +1,14 @@
 // The densest stage flown end to end, again and again: every enemy and wave of the level
 // waiting, arriving, firing, leaving and passing, the level reset at the start of every pass
-// as the level chain resets it during play. Reports the time per frame and the heap
-// allocations per frame after a warm-up: operator new as a whole, and Bullet's own allocator.
+// as the level chain resets it during play. The boss levels likewise, each pass going on
+// beyond the rail's end while the boss fights, since a boss track ends only with its boss.
+// Reports the time per frame and the heap allocations per frame after a warm-up: operator new
+// as a whole, and Bullet's own allocator.
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
 
 #include "bench_support.h"
 #include "counting_allocator.h"
@@ -18,30 +23,48 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kScrollSpeed = 100.0f;
 
+// How long a boss is fought on after the rail's end in each pass.
+constexpr float kBossFight = 6000.0f;
+
 struct Flight {
     World* world;
     Level* level;
     float end;
 };
 
-// The game's world with its ship and the level, loaded as the loading screen loads them.
-Flight& flight()
+// The game's world with its ship, loaded as the loading screen loads it.
+World* flightWorld()
 {
-    static Flight built = [] {
-        World* world = runFolderWorld();
-        while (!world->loadResourcesStep()) {
+    static World* world = [] {
+        World* built = runFolderWorld();
+        while (!built->loadResourcesStep()) {
         }
-        world->hero->reset();
-        world->hero->attachTo(world->holder);
+        built->hero->reset();
+        built->hero->attachTo(built->holder);
+        built->scrollSpeed = kScrollSpeed;
+        return built;
+    }();
+    return world;
+}
+
+// A level of the run folder in that world, shown alone.
+Flight& flight(const std::string& file)
+{
+    static std::map<std::string, Flight> flights;
+    World* world = flightWorld();
+    auto found = flights.find(file);
+    if (found == flights.end()) {
         auto* level = new Level(world);
         world->sceneGroup->addChild(level);
-        while (!level->load("level/6_1.bin")) {
+        while (!level->load(file)) {
         }
-        world->currentLevel = level;
-        world->scrollSpeed = kScrollSpeed;
-        return Flight{world, level, level->railEnd().z()};
-    }();
-    return built;
+        const float end = level->railEnd().z() - (level->boss ? kBossFight : 0.0f);
+        found = flights.emplace(file, Flight{world, level, end}).first;
+    }
+    for (auto& [name, other] : flights)
+        other.level->setNodeMask(name == file ? 1 : 0);
+    world->currentLevel = found->second.level;
+    return found->second;
 }
 
 // One frame of the flight; a new pass begins once the player is past the level's end.
@@ -58,9 +81,9 @@ void fly(Flight& f)
     world->flashes->update(kFrame);
 }
 
-void BM_DensestStage(benchmark::State& state)
+void flyPasses(benchmark::State& state, const std::string& file)
 {
-    Flight& f = flight();
+    Flight& f = flight(file);
     f.world->holder->setPosition(osg::Vec3d());
     f.level->reset();
     // Two whole passes first: every pool and Bullet's arrays reach their size.
@@ -75,8 +98,26 @@ void BM_DensestStage(benchmark::State& state)
                                                         benchmark::Counter::kAvgIterations);
     state.counters["bullet_allocs/frame"] = benchmark::Counter(
         static_cast<double>(bulletAllocationCount() - bulletBefore), benchmark::Counter::kAvgIterations);
+    f.level->deactivate();
+}
+
+void BM_DensestStage(benchmark::State& state)
+{
+    flyPasses(state, "level/6_1.bin");
 }
 BENCHMARK(BM_DensestStage)->Iterations(60 * 200);
+
+void BM_DragonLevel(benchmark::State& state)
+{
+    flyPasses(state, "level/7_1.bin");
+}
+BENCHMARK(BM_DragonLevel)->Iterations(60 * 200);
+
+void BM_TwinCoreLevel(benchmark::State& state)
+{
+    flyPasses(state, "level/7_2.bin");
+}
+BENCHMARK(BM_TwinCoreLevel)->Iterations(60 * 200);
 
 } // namespace
 
