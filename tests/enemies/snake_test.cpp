@@ -7,6 +7,7 @@
 #include <osg/Math>
 
 #include "app/random.h"
+#include "enemies/hebi.h"
 #include "enemies/snake.h"
 #include "enemies/snake_coming.h"
 #include "enemies/snake_coming_no_attach.h"
@@ -482,7 +483,7 @@ TEST_F(SnakeTest, ASegmentCountOutOfRangeIsClampedWithOneWarning)
         int asked, built;
     };
     const Case cases[] = {{5000, SnakeBase::kMaxParts}, {33, 32}, {32, 32}, {1, 1}, {0, 1}, {-3, 1}};
-    for (const std::string type : {"Snake"}) {
+    for (const std::string type : {"Snake", "Hebi"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << type << " " << c.asked);
             osg::ref_ptr<Obj> obj = fixture.level->createObject(type);
