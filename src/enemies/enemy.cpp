@@ -159,9 +159,45 @@ CollisionBox* Enemy::addMainBox(std::unique_ptr<btCollisionShape> shape, const o
     return box;
 }
 
+CollisionBox* Enemy::addContactBox(const osg::Vec3f& halfExtents, const std::string& name)
+{
+    boxShape = std::make_unique<btBoxShape>(btVector3(halfExtents.x(), halfExtents.y(), halfExtents.z()));
+    CollisionBox* box = addBox(boxShape.get(), kBoxGroup, kShipBodyGroup);
+    box->name = name;
+    return box;
+}
+
+void Enemy::showBodyModels(bool on)
+{
+    osg::Group* body = getBodyNode()->asGroup();
+    for (unsigned int i = 0; i < body->getNumChildren(); ++i)
+        body->getChild(i)->setNodeMask(on ? 1 : 0);
+}
+
 osg::Node* Enemy::shipNode() const
 {
     return world->hero ? world->hero->mainNode.get() : nullptr;
+}
+
+void Enemy::resetFlight(int freshHitPoints)
+{
+    placementNode->setPosition(osg::Vec3d());
+    positionNode->setPosition(osg::Vec3d());
+    hitPoints = freshHitPoints;
+    state = kEnemyWaiting;
+    pendingDamage = 0;
+    aimedAt = false;
+    headingNode->setAttitude(osg::Quat());
+    bankNode->setAttitude(osg::Quat());
+    pitchNode->setAttitude(osg::Quat());
+    bodyNode->setAttitude(osg::Quat());
+    if (actionNode) {
+        actionNode->setAttitude(osg::Quat());
+        actionNode->setPosition(osg::Vec3d());
+    }
+    restartWobble();
+    detach();
+    setVisible(false);
 }
 
 void Enemy::updateBody(float dt)
@@ -248,6 +284,12 @@ void Enemy::enableLaser()
 {
     if (laserGun)
         laserGun->getEmitter()->enabled_ = true;
+}
+
+void Enemy::disableLaser()
+{
+    if (laserGun)
+        laserGun->getEmitter()->enabled_ = false;
 }
 
 void Enemy::openMissileLauncher(float rate)

@@ -42,6 +42,8 @@ public:
     static constexpr unsigned short kBoxMask = 0x046;
     // The ship's lock-on box.
     static constexpr unsigned short kLockOnGroup = 0x040;
+    // The ship's body, alone in the mask of parts that only hurt on contact.
+    static constexpr unsigned short kShipBodyGroup = 0x002;
     // How far behind the player an enemy is passed.
     static constexpr float kPassedDistance = 50.0f;
 
@@ -117,6 +119,8 @@ public:
     void fireLaser();
     // The laser gun firing by itself from now on.
     void enableLaser();
+    // No new laser shot leaves on its own; those in flight fly on.
+    void disableLaser();
     // The missile launcher releasing by itself at rate missiles a second, until closed.
     void openMissileLauncher(float rate);
     void closeMissileLauncher();
@@ -173,6 +177,10 @@ protected:
     // The same with a shape other than a box.
     CollisionBox* addMainBox(std::unique_ptr<btCollisionShape> shape, const osg::Vec3f& offset,
                              const std::string& name);
+    // The one box of a part that only hurts the ship on contact: shots and locks pass it by.
+    CollisionBox* addContactBox(const osg::Vec3f& halfExtents, const std::string& name);
+    // Every child of the body node shown or hidden; the enemy's own node stays as it is.
+    void showBodyModels(bool on);
     // The rule of the kinds that act this long before the player reaches the point distance
     // units in front of their place; the end states always answer true.
     bool appearsWithin(float leadSeconds);
@@ -180,6 +188,8 @@ protected:
     void addLaserGun(osg::Node* follow, int poolSize, int formation, int formationCount);
     // A MissileEnemyLauncher on the followed node, silent until an attack opens it.
     void addMissileLauncher(osg::Node* follow, int power);
+    // Waiting at the origin of its placement, level, detached and hidden, with fresh hit points.
+    void resetFlight(int freshHitPoints);
     // Flash, wobble and boxes following the body, while the enemy is in play.
     void updateBody(float dt);
     // Once shouldAppear allows it: arrival, attack and departure in turn.

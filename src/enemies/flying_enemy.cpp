@@ -17,23 +17,7 @@ FlyingEnemy::FlyingEnemy(Level* level, const osg::Matrixd& matrix, const KindVal
 void FlyingEnemy::reset()
 {
     setupMaterials();
-    placementNode->setPosition(osg::Vec3d());
-    positionNode->setPosition(osg::Vec3d());
-    hitPoints = freshHitPoints;
-    state = kEnemyWaiting;
-    pendingDamage = 0;
-    aimedAt = false;
-    headingNode->setAttitude(osg::Quat());
-    bankNode->setAttitude(osg::Quat());
-    pitchNode->setAttitude(osg::Quat());
-    bodyNode->setAttitude(osg::Quat());
-    if (actionNode) {
-        actionNode->setAttitude(osg::Quat());
-        actionNode->setPosition(osg::Vec3d());
-    }
-    restartWobble();
-    detach();
-    setVisible(false);
+    resetFlight(freshHitPoints);
     resetGuns();
 }
 

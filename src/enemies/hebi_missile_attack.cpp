@@ -1,5 +1,6 @@
 #include "enemies/hebi_missile_attack.h"
 
+#include "enemies/hebi.h"
 #include "enemies/snake_base.h"
 #include "enemies/steering.h"
 #include "world/world_matrix.h"
@@ -81,6 +82,9 @@ void HebiMissileAttack::checkFire(Enemy* enemy, float)
     if (fired || waypoint.z() == kNoVolleyZ || !inScene(enemy))
         return;
     const float x = enemy->getPosition().x();
-    if ((waypoint.x() > 0.0f && x > kVolleySwing) || (waypoint.x() < 0.0f && x < -kVolleySwing))
-        fired = true;
+    if (!((waypoint.x() > 0.0f && x > kVolleySwing) || (waypoint.x() < 0.0f && x < -kVolleySwing)))
+        return;
+    fired = true;
+    if (auto* hebi = dynamic_cast<Hebi*>(enemy))
+        hebi->startMissileVolley(x <= 0.0f);
 }

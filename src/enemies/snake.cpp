@@ -1,8 +1,5 @@
 #include "enemies/snake.h"
 
-#include <algorithm>
-#include <iostream>
-
 #include <osg/Math>
 
 #include "enemies/snake_coming.h"
@@ -16,12 +13,6 @@ namespace {
 
 constexpr int kKeepArrival = 8;
 constexpr int kWeavingArrival = 11;
-
-// Coming types whose snake starts weaving where it stands, without flying in.
-bool weavesWhereItStands(int type)
-{
-    return type >= 10 && type <= 12;
-}
 
 }  // namespace
 
@@ -51,64 +42,26 @@ Obj* Snake::clone()
 
 void Snake::createParts()
 {
-    // A damaged record must neither build thousands of links nor a snake without any.
-    const int count = std::clamp(parts, 1, kMaxParts);
-    if (count != parts) {
-        std::cerr << "Snake::createParts : " << parts << " segments asked for, " << count << " built"
-                  << std::endl;
-        parts = count;
-    }
-    segments.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Enemy* leader = i == 0 ? static_cast<Enemy*>(this) : segments.back().get();
-        osg::ref_ptr<SnakeSmall> segment = new SnakeSmall(leader, i == 0 ? 0.0f : spacing);
-        segments.push_back(segment);
-        placementNode->addChild(segment);
-    }
-    lineUpSegments(osg::Vec3d());
+    buildSegments(segments, spacing, [this](Enemy* leader, int i, int) {
+        return new SnakeSmall(leader, i == 0 ? 0.0f : spacing);
+    });
 }
 
 void Snake::removeParts()
 {
-    segments.clear();
-    for (unsigned int i = placementNode->getNumChildren(); i-- > 0;)
-        if (dynamic_cast<SnakeSmall*>(placementNode->getChild(i)))
-            placementNode->removeChild(i);
-}
-
-void Snake::lineUpSegments(const osg::Vec3d& head)
-{
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        segments[i]->positionNode->setPosition(head + osg::Vec3d(0.0, 0.0, (i + 1.0) * spacing));
+    dropSegments(segments);
 }
 
 void Snake::setPosition(float x, float y, float z)
 {
     const osg::Vec3d head(x, y, z);
     positionNode->setPosition(head);
-    lineUpSegments(head);
+    lineUp(segments, head, spacing);
 }
 
 void Snake::reset()
 {
-    placementNode->setPosition(osg::Vec3d());
-    positionNode->setPosition(osg::Vec3d());
-    hitPoints = kHitPoints;
-    state = kEnemyWaiting;
-    pitchBase = osg::Quat();
-    tilt = osg::Quat();
-    tiltTween.active = false;
-    motionPhase = kStraight;
-    phaseTimer = 0.0f;
-    pendingDamage = 0;
-    aimedAt = false;
-    restartWobble();
-    headingNode->setAttitude(osg::Quat());
-    bankNode->setAttitude(osg::Quat());
-    pitchNode->setAttitude(osg::Quat());
-    bodyNode->setAttitude(osg::Quat());
-    detach();
-    setVisible(false);
+    resetHead(kHitPoints);
     // In order: each link hangs below its leader's fresh place.
     for (const osg::ref_ptr<SnakeSmall>& segment : segments)
         segment->reset();
@@ -137,12 +90,7 @@ void Snake::removeFromScene()
 
 void Snake::setPartsCollidable(bool on)
 {
-    for (const osg::ref_ptr<SnakeSmall>& segment : segments) {
-        if (on)
-            segment->enableBoxes();
-        else
-            segment->disableBoxes();
-    }
+    switchSegmentBoxes(segments, on);
 }
 
 void Snake::setComing(int type)
@@ -154,16 +102,6 @@ void Snake::setComing(int type)
     else
         setComingBehavior(new SnakeComing);
     coming = type;
-}
-
-bool Snake::shouldAppear()
-{
-    if (state == kEnemyExploded || state == kEnemyPassed)
-        return true;
-    const float time = timeToArrivalPoint();
-    if (weavesWhereItStands(coming))
-        return !(time > 0.0f);
-    return !(time - static_cast<float>(distance) / getSpeed() > 0.0f);
 }
 
 void Snake::checkPassed()

@@ -13,8 +13,6 @@
 class Snake : public SnakeBase {
 public:
     static constexpr int kDefaultParts = 8;
-    // Links a record may ask for; a count outside 1..kMaxParts is clamped.
-    static constexpr int kMaxParts = 32;
     static constexpr int kHitPoints = 10;
     // The star drops this far ahead of the head.
     static constexpr float kPrizeAhead = 100.0f;
@@ -30,7 +28,6 @@ public:
     void setVisible(bool on) override;
     // 8 keeps the arrival; 10 to 12 start weaving where the snake stands, any other flies in.
     void setComing(int type) override;
-    bool shouldAppear() override;
     // Passed only once the whole chain is behind the player.
     void checkPassed() override;
     // The head there, the links lined up behind it.
@@ -48,8 +45,6 @@ public:
     float spacing = 8.0f;
 
 private:
-    // The links spacing apart behind the head's place.
-    void lineUpSegments(const osg::Vec3d& head);
     // One link a frame, every other one with flash and sound.
     void burstNextSegment();
     // Every link destroyed: the prize, and the chain starts bursting.

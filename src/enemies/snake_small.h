@@ -9,10 +9,8 @@ public:
 
     SnakeSmall(Enemy* leader, float spacing);
 
-    osg::Node* getBodyNode() override;
     // Fresh, hanging its spacing below its leader.
     void reset() override;
-    void update(float dt) override;
     std::string getType() override;
     void createParts() override;
 };

@@ -1,5 +1,7 @@
 #include "enemies/snake_small_base.h"
 
+#include <osg/Math>
+
 #include "app/direction.h"
 
 SnakeSmallBase::SnakeSmallBase(Enemy* leader, float spacing)
@@ -7,16 +9,54 @@ SnakeSmallBase::SnakeSmallBase(Enemy* leader, float spacing)
 {
 }
 
+osg::Node* SnakeSmallBase::getBodyNode()
+{
+    return bankNode.get();
+}
+
+void SnakeSmallBase::buildLink()
+{
+    positionNode = new osg::PositionAttitudeTransform;
+    bankNode = new osg::PositionAttitudeTransform;
+    addChild(positionNode);
+    positionNode->addChild(bankNode);
+    turnSpeed = osg::PIf / 8.0f;
+    damage = kLinkDamage;
+    speed = kLinkSpeed;
+    scoreValue = kLinkScore;
+}
+
+void SnakeSmallBase::resetLink(int startHitPoints)
+{
+    destroyed = false;
+    setupMaterials();
+    positionNode->setPosition(leader->getPositionNode()->getPosition() - osg::Vec3d(0.0, spacing, 0.0));
+    positionNode->setAttitude(osg::Quat());
+    hitPoints = startHitPoints;
+    state = kEnemyWaiting;
+    pendingDamage = 0;
+    aimedAt = false;
+    restartWobble();
+}
+
 void SnakeSmallBase::restore()
 {
     setVisible(true);
 }
 
+void SnakeSmallBase::update(float dt)
+{
+    follow();
+    updateGuns(dt);
+    if (state == kEnemyExploded || state == kEnemyPassed)
+        return;
+    fadeHitFlash(dt);
+    updateBoxes(bankNode.get());
+}
+
 void SnakeSmallBase::setVisible(bool on)
 {
-    osg::Group* body = getBodyNode()->asGroup();
-    for (unsigned int i = 0; i < body->getNumChildren(); ++i)
-        body->getChild(i)->setNodeMask(on ? 1 : 0);
+    showBodyModels(on);
 }
 
 void SnakeSmallBase::hit(int, int damage)

@@ -7,10 +7,18 @@
 // bursts as a whole once every link is destroyed.
 class SnakeSmallBase : public Enemy {
 public:
+    // Every link's own values.
+    static constexpr float kLinkSpeed = 60.0f;
+    static constexpr int kLinkDamage = 20;
+    static constexpr int kLinkScore = 5;
+
     SnakeSmallBase(Enemy* leader, float spacing);
 
+    osg::Node* getBodyNode() override;
     // Shown again; the head resets its links itself.
     void restore() override;
+    // Follows its leader; the missiles of its launcher fly on once it has burst.
+    void update(float dt) override;
     void setVisible(bool on) override;
     // Counts and flashes; below zero hit points the link is destroyed, yet keeps its box.
     void hit(int kind, int damage) override;
@@ -29,4 +37,10 @@ public:
     Enemy* leader;
     bool destroyed = false;
     float spacing;
+
+protected:
+    // positionNode and, under it, bankNode that carries the model; the values every link shares.
+    void buildLink();
+    // Fresh, hanging its spacing below its leader.
+    void resetLink(int startHitPoints);
 };

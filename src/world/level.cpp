@@ -8,6 +8,7 @@
 #include "enemies/evader.h"
 #include "enemies/firecracker.h"
 #include "enemies/fish.h"
+#include "enemies/hebi.h"
 #include "enemies/marower.h"
 #include "enemies/mine.h"
 #include "enemies/resla.h"
@@ -160,6 +161,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Tobira(this, identity);
     if (typeName == "Daisu")
         return new Daisu(this, identity);
+    if (typeName == "Hebi")
+        return new Hebi(this, identity);
     if (typeName == "obloop")
         return new ObLoop(this, identity);
     if (typeName == "ObTunnel")

@@ -40,12 +40,6 @@ osg::Vec3f boxOrigin(const CollisionBox* box)
     return osg::Vec3f(at.x(), at.y(), at.z());
 }
 
-osg::Vec3f halfExtents(const CollisionBox* box)
-{
-    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
-    return osg::Vec3f(half.x(), half.y(), half.z());
-}
-
 void expectNear(const osg::Vec3f& actual, const osg::Vec3f& expected, float tolerance = 1e-3f)
 {
     EXPECT_LT((actual - expected).length(), tolerance) << "(" << actual.x() << ", " << actual.y() << ", "

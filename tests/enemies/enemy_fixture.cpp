@@ -6,9 +6,33 @@
 
 #include "enemies/enemy.h"
 #include "hero/hero.h"
+#include "world/collectible_pool.h"
 #include "world/collision.h"
 #include "world/record_io.h"
 #include "world/world.h"
+#include "world/world_matrix.h"
+
+osg::Vec3f worldPosition(const osg::Node* node)
+{
+    osg::Matrix matrix;
+    EXPECT_TRUE(visibleWorldMatrix(node, matrix));
+    return osg::Vec3f(matrix.getTrans());
+}
+
+osg::Vec3f halfExtents(const CollisionBox* box)
+{
+    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
+    return osg::Vec3f(half.x(), half.y(), half.z());
+}
+
+std::vector<Collectible*> droppedStars(World* world)
+{
+    std::vector<Collectible*> stars;
+    for (const auto& star : world->collectibles->collectibles_)
+        if (star->state_ != Collectible::kFree)
+            stars.push_back(star.get());
+    return stars;
+}
 
 EnemyFixture::EnemyFixture(WorldFixture::Data data) : world(data)
 {
@@ -53,6 +77,23 @@ Obj* EnemyFixture::readBack(Obj* written) const
     EXPECT_TRUE(in);
     EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "the record was not read to its end";
     return level->getObjects().back();
+}
+
+osg::ref_ptr<Obj> EnemyFixture::readYamlBack(Obj* written) const
+{
+    YAML::Emitter out;
+    written->writeYaml(out);
+    osg::ref_ptr<Obj> read = level->createObject(written->getType());
+    if (!read) {
+        ADD_FAILURE() << "the factory does not build " << written->getType();
+        return read;
+    }
+    read->readYaml(YAML::Load(out.c_str()));
+    std::ostringstream first, second;
+    written->writeRecord(first);
+    read->writeRecord(second);
+    EXPECT_EQ(first.str(), second.str());
+    return read;
 }
 
 ShipSideBox::ShipSideBox(Collision* manager, const std::string& type, unsigned short group, int hitDamage)

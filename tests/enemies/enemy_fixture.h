@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <osg/ref_ptr>
@@ -11,7 +12,15 @@
 #include "world/collision_box.h"
 #include "world/level.h"
 
+class Collectible;
 class Enemy;
+
+// Where the node is in the world; a failure when it has no visible world matrix.
+osg::Vec3f worldPosition(const osg::Node* node);
+// The half extents of a box's box shape, margin included.
+osg::Vec3f halfExtents(const CollisionBox* box);
+// The world's stars in play, in pool order.
+std::vector<Collectible*> droppedStars(World* world);
 
 // A shown level in a world whose collision world and ship are built, the player at the origin
 // flying at 100 units a second, the ship riding the holder.
@@ -37,6 +46,9 @@ public:
     // Writes the object's record as a level file holds it, then reads it back through the
     // level; answers the object read.
     Obj* readBack(Obj* written) const;
+    // Writes the object's YAML form and reads it into a new object of its type from the
+    // level's factory, whose record must then match the written one's.
+    osg::ref_ptr<Obj> readYamlBack(Obj* written) const;
 
     WorldFixture world;
     osg::ref_ptr<Level> level;

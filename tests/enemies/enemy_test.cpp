@@ -18,13 +18,6 @@
 
 namespace {
 
-osg::Vec3f worldPosition(const osg::Node* node)
-{
-    osg::Matrix matrix;
-    EXPECT_TRUE(visibleWorldMatrix(node, matrix));
-    return osg::Vec3f(matrix.getTrans());
-}
-
 bool anyBoxInWorld(const Enemy* enemy)
 {
     for (const CollisionBox* box : enemy->getBoxes())

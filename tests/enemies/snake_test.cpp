@@ -7,6 +7,7 @@
 #include <osg/Math>
 
 #include "app/random.h"
+#include "enemies/hebi.h"
 #include "enemies/snake.h"
 #include "enemies/snake_coming.h"
 #include "enemies/snake_coming_no_attach.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr float kFrame = 0.01f;
 
-osg::Vec3f worldPosition(const osg::Node* node)
-{
-    osg::Matrix matrix;
-    EXPECT_TRUE(visibleWorldMatrix(node, matrix));
-    return osg::Vec3f(matrix.getTrans());
-}
-
 osg::Vec3f forwardOf(const osg::Quat& attitude)
 {
     return osg::Vec3f(attitude * osg::Vec3d(0.0, 0.0, -1.0));
@@ -41,15 +35,6 @@ int activeFlashes(World* world)
     for (const auto& flash : world->flashes->getFlashes())
         active += flash->getPhase() != Flash::kIdle ? 1 : 0;
     return active;
-}
-
-std::vector<Collectible*> droppedStars(World* world)
-{
-    std::vector<Collectible*> stars;
-    for (const auto& star : world->collectibles->collectibles_)
-        if (star->state_ != Collectible::kFree)
-            stars.push_back(star.get());
-    return stars;
 }
 
 bool segmentShown(SnakeSmall* segment)
@@ -485,45 +470,39 @@ TEST_F(SnakeTest, ItsRecordAndYamlCarryTheNumberOfLinks)
     EXPECT_EQ(read->segments[1]->leader, read->segments[0].get());
     EXPECT_EQ(read->segments.back()->positionNode->getPosition(), osg::Vec3d(0, 0, 40));
 
-    YAML::Emitter out;
-    written->writeYaml(out);
-    const YAML::Node node = YAML::Load(out.c_str());
-    EXPECT_EQ(node["parts"].as<int>(), 5);
-    osg::ref_ptr<Obj> fromYaml = fixture.level->createObject("Snake");
-    fromYaml->readYaml(node);
-    std::ostringstream first, second;
-    written->writeRecord(first);
-    fromYaml->writeRecord(second);
-    EXPECT_EQ(first.str(), second.str());
+    osg::ref_ptr<Obj> fromYaml = fixture.readYamlBack(written.get());
     EXPECT_EQ(static_cast<Snake*>(fromYaml.get())->segments.size(), 5u);
 
     osg::ref_ptr<Obj> copy = written->clone();
     EXPECT_EQ(static_cast<Snake*>(copy.get())->segments.size(), 5u);
 }
 
-TEST_F(SnakeTest, ALinkCountOutOfRangeIsClampedWithOneWarning)
+TEST_F(SnakeTest, ASegmentCountOutOfRangeIsClampedWithOneWarning)
 {
     struct Case {
         int asked, built;
     };
-    const Case cases[] = {{5000, Snake::kMaxParts}, {33, 32}, {32, 32}, {1, 1}, {0, 1}, {-3, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
-        osg::ref_ptr<Obj> obj = fixture.level->createObject("Snake");
-        testing::internal::CaptureStderr();
-        obj->readYaml(YAML::Load("{parts: " + std::to_string(c.asked) +
-                                 ", position: [0, 0, -100], orientation: [0, 0, 0, 1], scale: [1, 1, 1]}"));
-        const std::string errors = testing::internal::GetCapturedStderr();
-        auto* snake = static_cast<Snake*>(obj.get());
-        EXPECT_EQ(snake->segments.size(), static_cast<std::size_t>(c.built));
-        EXPECT_EQ(countSegmentChildren(snake), c.built);
-        EXPECT_EQ(snake->parts, c.built);
-        // Without the data set every link also reports its missing model.
-        std::istringstream lines(errors);
-        int warnings = 0;
-        for (std::string line; std::getline(lines, line);)
-            warnings += line.rfind("Snake::createParts : ", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(warnings, c.asked == c.built ? 0 : 1) << errors;
+    const Case cases[] = {{5000, SnakeBase::kMaxParts}, {33, 32}, {32, 32}, {1, 1}, {0, 1}, {-3, 1}};
+    for (const std::string type : {"Snake", "Hebi"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << type << " " << c.asked);
+            osg::ref_ptr<Obj> obj = fixture.level->createObject(type);
+            testing::internal::CaptureStderr();
+            obj->readYaml(YAML::Load("{parts: " + std::to_string(c.asked) +
+                                     ", position: [0, 0, -100], orientation: [0, 0, 0, 1], scale: [1, 1, 1]}"));
+            const std::string errors = testing::internal::GetCapturedStderr();
+            auto* head = dynamic_cast<SnakeBase*>(obj.get());
+            ASSERT_TRUE(head);
+            // Beside the head's own position node.
+            EXPECT_EQ(head->placementNode->getNumChildren(), static_cast<unsigned int>(c.built + 1));
+            EXPECT_EQ(head->parts, c.built);
+            // Without the data set every segment also reports its missing model.
+            std::istringstream lines(errors);
+            int warnings = 0;
+            for (std::string line; std::getline(lines, line);)
+                warnings += line.rfind(type + "::createParts : ", 0) == 0 ? 1 : 0;
+            EXPECT_EQ(warnings, c.asked == c.built ? 0 : 1) << errors;
+        }
     }
 }
 
