@@ -5,6 +5,7 @@
 
 #include "enemies/delaster.h"
 #include "enemies/disk.h"
+#include "enemies/doppel.h"
 #include "enemies/evader.h"
 #include "enemies/firecracker.h"
 #include "enemies/fish.h"
@@ -160,6 +161,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Tobira(this, identity);
     if (typeName == "Daisu")
         return new Daisu(this, identity);
+    if (typeName == "Doppel")
+        return new Doppel(this, identity);
     if (typeName == "obloop")
         return new ObLoop(this, identity);
     if (typeName == "ObTunnel")

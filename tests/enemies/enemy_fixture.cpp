@@ -55,6 +55,18 @@ Obj* EnemyFixture::readBack(Obj* written) const
     return level->getObjects().back();
 }
 
+osg::Vec3f boxOrigin(const CollisionBox* box)
+{
+    const btVector3& at = box->getWorldTransform().getOrigin();
+    return osg::Vec3f(at.x(), at.y(), at.z());
+}
+
+osg::Vec3f halfExtents(const CollisionBox* box)
+{
+    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
+    return osg::Vec3f(half.x(), half.y(), half.z());
+}
+
 ShipSideBox::ShipSideBox(Collision* manager, const std::string& type, unsigned short group, int hitDamage)
     : type_(type)
 {
