@@ -60,17 +60,12 @@ void Disk::reset()
     animations.stop("close");
     animations.play("idle");
     setupMaterials();
-    placementNode->setPosition(osg::Vec3d());
-    positionNode->setPosition(osg::Vec3d());
+    restFlightNodes();
     hitPoints = 0;
     state = kEnemyWaiting;
     restartWobble();
     pendingDamage = 0;
     aimedAt = false;
-    for (osg::PositionAttitudeTransform* node :
-         {headingNode.get(), bankNode.get(), pitchNode.get(), bodyNode.get(), actionNode.get()})
-        node->setAttitude(osg::Quat());
-    actionNode->setPosition(osg::Vec3d());
     beamNode->setScale(osg::Vec3d(kWaitingBeam, kWaitingBeam, kWaitingBeam));
     detach();
     setVisible(true);

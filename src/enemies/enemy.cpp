@@ -140,6 +140,18 @@ void Enemy::buildFlightNodes(bool withActionNode)
     bankNode->addChild(bodyNode);
 }
 
+void Enemy::restFlightNodes()
+{
+    placementNode->setPosition(osg::Vec3d());
+    positionNode->setPosition(osg::Vec3d());
+    for (osg::PositionAttitudeTransform* node : {headingNode.get(), bankNode.get(), pitchNode.get(), bodyNode.get()})
+        node->setAttitude(osg::Quat());
+    if (actionNode) {
+        actionNode->setAttitude(osg::Quat());
+        actionNode->setPosition(osg::Vec3d());
+    }
+}
+
 CollisionBox* Enemy::addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset,
                                 const std::string& name)
 {

@@ -172,6 +172,9 @@ protected:
     // placementNode, positionNode, headingNode, (actionNode,) pitchNode, bankNode, bodyNode,
     // each under the one before.
     void buildFlightNodes(bool withActionNode);
+    // Those nodes at rest: placement, position and action node at their origins, every
+    // attitude but the position node's level.
+    void restFlightNodes();
     // The one box of a kind, answering hits through an EnemyResponse.
     CollisionBox* addMainBox(const osg::Vec3f& halfExtents, const osg::Vec3f& offset, const std::string& name);
     // The same with a shape other than a box.

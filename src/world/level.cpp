@@ -5,6 +5,7 @@
 
 #include "enemies/delaster.h"
 #include "enemies/disk.h"
+#include "enemies/doppel.h"
 #include "enemies/evader.h"
 #include "enemies/firecracker.h"
 #include "enemies/fish.h"
@@ -163,6 +164,8 @@ Obj* Level::createObject(const std::string& typeName)
         return new Daisu(this, identity);
     if (typeName == "Hebi")
         return new Hebi(this, identity);
+    if (typeName == "Doppel")
+        return new Doppel(this, identity);
     if (typeName == "obloop")
         return new ObLoop(this, identity);
     if (typeName == "ObTunnel")

@@ -25,12 +25,6 @@
 
 namespace {
 
-osg::Vec3f boxOrigin(const CollisionBox* box)
-{
-    const btVector3& at = box->getWorldTransform().getOrigin();
-    return osg::Vec3f(at.x(), at.y(), at.z());
-}
-
 void expectNear(const osg::Vec3f& actual, const osg::Vec3f& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);

@@ -34,12 +34,6 @@ const osg::Vec3f kSwitchBoxPlace(-39, 0.5f, 5);
 const osg::Vec4 kRed(0.6f, 0, 0, 0.7f);
 const osg::Vec4 kGreen(0.02f, 0.9f, 0.02f, 0.7f);
 
-osg::Vec3f boxOrigin(const CollisionBox* box)
-{
-    const btVector3& at = box->getWorldTransform().getOrigin();
-    return osg::Vec3f(at.x(), at.y(), at.z());
-}
-
 void expectNear(const osg::Vec3f& actual, const osg::Vec3f& expected, float tolerance = 1e-3f)
 {
     EXPECT_LT((actual - expected).length(), tolerance) << "(" << actual.x() << ", " << actual.y() << ", "

@@ -96,6 +96,12 @@ osg::ref_ptr<Obj> EnemyFixture::readYamlBack(Obj* written) const
     return read;
 }
 
+osg::Vec3f boxOrigin(const CollisionBox* box)
+{
+    const btVector3& at = box->getWorldTransform().getOrigin();
+    return osg::Vec3f(at.x(), at.y(), at.z());
+}
+
 ShipSideBox::ShipSideBox(Collision* manager, const std::string& type, unsigned short group, int hitDamage)
     : type_(type)
 {

@@ -54,6 +54,9 @@ public:
     osg::ref_ptr<Level> level;
 };
 
+// Where the box stands in the collision world.
+osg::Vec3f boxOrigin(const CollisionBox* box);
+
 // A box of the ship's side that can touch an enemy's box: a laser shot, a missile, the lock-on
 // box. It introduces itself by the type it is given.
 class ShipSideBox : public Collidable {
