@@ -30,6 +30,9 @@ public:
     osg::Group* getRoot() const { return root.get(); }
 
 protected:
+    // One frame of the states; a test build watches the game after it.
+    virtual void updateFrame(float dt) { update(dt); }
+
     bool running = true;
     osg::ref_ptr<osgViewer::Viewer> viewer;
     osg::ref_ptr<osg::Group> root;

@@ -101,7 +101,7 @@ void ApplicationSDL::frameLoop()
         frameDelta = clampFrameDelta(frameDelta);
 
         Input::instance()->update();
-        Fsm::update(frameDelta);
+        updateFrame(frameDelta);
         viewer->frame();
         SDL_GL_SwapBuffers();
 

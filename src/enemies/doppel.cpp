@@ -170,6 +170,11 @@ void Doppel::update(float dt)
     wobble(dt, kWobbleDegrees);
 }
 
+bool Doppel::isBoss() const
+{
+    return true;
+}
+
 std::string Doppel::getType()
 {
     return "Doppel";
@@ -182,6 +187,17 @@ void Doppel::removeFromScene()
     for (const osg::ref_ptr<DoppelCore>& core : cores)
         core->removeFromScene();
     beam->removeFromScene();
+}
+
+void Doppel::checkPassed()
+{
+    Enemy::checkPassed();
+    if (state != kEnemyPassed)
+        return;
+    switchEmitters(false);
+    for (const osg::ref_ptr<DoppelCore>& core : cores)
+        core->disableBoxes();
+    beam->disableBoxes();
 }
 
 bool Doppel::shouldAppear()

@@ -38,6 +38,9 @@ public:
     void reset() override;
     void update(float dt) override;
     std::string getType() override;
+    bool isBoss() const override;
+    // Passed, it leaves no open core nor cannon in the ship's way and fires no more.
+    void checkPassed() override;
     // Also the boxes of the cores and the beam: a level left behind keeps no invisible walls.
     void removeFromScene() override;
     bool shouldAppear() override;

@@ -479,6 +479,14 @@ void Enemy::leaveScene()
 {
     takeOutOfPlay();
     setState(kEnemyPassed);
+    // A boss track ends only with its boss: one that got away ends it unpaid.
+    if (isBoss() && level)
+        level->onBossKilled();
+}
+
+bool Enemy::isBoss() const
+{
+    return false;
 }
 
 void Enemy::takeOutOfPlay()

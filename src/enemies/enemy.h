@@ -93,6 +93,8 @@ public:
     virtual void setupMaterials();
     // Passed once more than kPassedDistance behind the player, or out of the scene.
     virtual void checkPassed();
+    // A boss ends its level when it dies, and also when it gets away.
+    virtual bool isBoss() const;
     virtual void explode();
     virtual void setPosition(float x, float y, float z);
     virtual void setPositionOnly(float x, float y, float z);

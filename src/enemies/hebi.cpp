@@ -308,6 +308,11 @@ void Hebi::dropPrizes()
             world->collectibles->spawn(column.genre, player + osg::Vec3f(column.x, 0.0f, -depth), column.value);
 }
 
+bool Hebi::isBoss() const
+{
+    return true;
+}
+
 std::string Hebi::getType()
 {
     return "Hebi";

@@ -47,6 +47,7 @@ public:
     void restore() override;
     void update(float dt) override;
     std::string getType() override;
+    bool isBoss() const override;
     void removeFromScene() override;
     // The head never bursts from a hit: it waits at no hit points for its legs to go.
     void hit(int kind, int damage) override;

@@ -17,7 +17,7 @@ TEST(QuelonBinary, OpensItsWindowAndEndsCleanlyWhenClosed)
 
 TEST(QuelonBinary, ReportsSdlThatCannotStart)
 {
-    GameRun game({{{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}}, {}, {}});
+    GameRun game({{{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}}, {}, {}, {}});
     EXPECT_EQ(game.process().waitForExit(30), 1);
     const std::string errors = game.errors();
     const std::string prefix = "Unable to init SDL: ";

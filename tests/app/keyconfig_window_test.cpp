@@ -18,7 +18,7 @@ TEST(QuelonKeyconfig, DamagedFileEndsTheGameWithItsMessage)
     };
     const std::string prefix = "Main : An exception has occured: ";
     for (const auto& [what, keyconfig] : cases) {
-        GameRun game({{}, {{"keyconfig", keyconfig}}, {}});
+        GameRun game({{}, {{"keyconfig", keyconfig}}, {}, {}});
         EXPECT_EQ(game.process().waitForExit(60), 1) << what;
         const std::string errors = game.errors();
         EXPECT_EQ(errors.rfind(prefix, 0), 0u) << what << ": " << errors;

@@ -16,7 +16,7 @@ TEST(QuelonBinary, OpensItsWindowAtTheSavedSize)
     const std::string saved{1, 1, 1, 0, 0, 2};
     writeWholeFile(folder / "options", saved);
 
-    GameRun game({{{"XDG_DATA_HOME", dataHome.path().string()}}, {}, {}});
+    GameRun game({{{"XDG_DATA_HOME", dataHome.path().string()}}, {}, {}, {}});
     const Window window = x.waitForWindow("Quelon", 60);
     ASSERT_NE(window, 0u) << game.errors();
     ASSERT_TRUE(x.waitUntilDrawn(window, 30));

@@ -937,6 +937,20 @@ TEST(DoppelWithoutData, TheBeamWithoutAMaterialStillLetsTheBossDieEveryGame)
     }
 }
 
+// An arrival to a place behind the player passes the boss: its level ends without its points
+// and prizes, or the game would stay in the boss level for good.
+TEST_F(DoppelTest, ABossThatGetsAwayEndsItsLevelUnpaid)
+{
+    boss->setComing(0);
+    boss->distance = -100;
+    fight.fixture.movePlayerTo(kBossPlace.z() - 100.0f);
+    fight.runUntil([this] { return boss->getState() == kEnemyPassed; }, 10.0f);
+    EXPECT_TRUE(fight.fixture.level->bossDead);
+    EXPECT_EQ(world->score->points, 0);
+    EXPECT_TRUE(fight.prizes().empty());
+    EXPECT_EQ(fight.bossBoxesInWorld(), 0);
+}
+
 TEST_F(DoppelTest, TakingTheLevelOutOfTheSceneSwitchesOffEveryBoxOfTheBoss)
 {
     testing::internal::CaptureStdout();

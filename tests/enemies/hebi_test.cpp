@@ -684,7 +684,10 @@ TEST_F(HebiTest, ItIsPassedOnlyWhileAttackingOnceItsWholeChainIsBehind)
     EXPECT_FALSE(modelsShown(hebi));
     for (const auto& segment : hebi->segments)
         EXPECT_FALSE(modelsShown(segment.get()));
-    EXPECT_FALSE(fixture.level->bossDead);
+    // Its level ends all the same, unpaid.
+    EXPECT_TRUE(fixture.level->bossDead);
+    EXPECT_EQ(score().points, 0);
+    EXPECT_TRUE(droppedStars(world()).empty());
     fly(hebi, 0.5f);
     EXPECT_EQ(hebi->getState(), kEnemyPassed);
     EXPECT_EQ(boxesInWorld(hebi), 0);

@@ -9,7 +9,10 @@
 #include "enemies/amado.h"
 #include "enemies/coming_behavior.h"
 #include "enemies/delaster.h"
+#include "enemies/doppel.h"
 #include "enemies/enemy.h"
+#include "enemies/hebi.h"
+#include "enemies/hebi_small.h"
 #include "enemies/out_of_screen_leaving.h"
 #include "enemies/resla.h"
 #include "enemies/snake.h"
@@ -22,6 +25,7 @@
 #include "hero/hero.h"
 #include "world/collision.h"
 #include "world/collision_box.h"
+#include "world/obstacle.h"
 #include "world/world.h"
 
 namespace {
@@ -36,7 +40,7 @@ const LevelCount kLevels[] = {
     {"0", 4, 7, 26},     {"1_1", 7, 5, 11},   {"1_2", 10, 3, 9},   {"1_3", 8, 4, 9},    {"2_1", 9, 7, 22},
     {"2_2", 11, 7, 19},  {"3_1", 12, 8, 34},  {"3_2", 13, 6, 27},  {"3_3", 9, 12, 50},  {"4_1", 18, 10, 41},
     {"4_2", 22, 9, 38},  {"5_1", 33, 8, 37},  {"5_2", 41, 8, 29},  {"6_1", 32, 15, 67}, {"6_2", 29, 13, 56},
-    {"6_3", 41, 10, 36}, {"7_1", 4, 2, 10},   {"7_2", 1, 4, 14},
+    {"6_3", 41, 10, 36}, {"7_1", 5, 2, 10},   {"7_2", 2, 4, 14},
 };
 
 LevelCount count(const Level* level)
@@ -270,6 +274,29 @@ TEST_F(StageHazards, EveryDoorsSwitchCanBeShotAndTheOpenDoorClearsTheWay)
             takeDown(level.get());
         }
     EXPECT_GE(doors, 4);
+}
+
+TEST_F(StageHazards, EachBossLevelHoldsItsBossAmongEscortsAndObstacles)
+{
+    const World::Stage& bossStage = fixture.world->getStages()[6];
+    ASSERT_EQ(bossStage.size(), 2u);
+    const Level* dragonLevel = bossStage[0].get();
+    const Level* twinCoreLevel = bossStage[1].get();
+    ASSERT_EQ(dragonLevel->getName(), "level/7_1.bin");
+    const std::vector<Hebi*> dragons = all<Hebi>(dragonLevel);
+    ASSERT_EQ(dragons.size(), 1u);
+    int legs = 0;
+    for (const auto& segment : dragons.front()->segments)
+        legs += segment->partType == HebiSmall::kLeg ? 1 : 0;
+    EXPECT_EQ(legs, 2) << "a dragon of " << dragons.front()->segments.size() << " segments";
+    // Nearer, its swings between the attacks carry it behind the player, where it is passed.
+    EXPECT_GE(dragons.front()->distance, 150);
+    EXPECT_EQ(all<Doppel>(twinCoreLevel).size(), 1u);
+    EXPECT_TRUE(all<Hebi>(twinCoreLevel).empty());
+    for (const Level* level : {dragonLevel, twinCoreLevel}) {
+        EXPECT_GE(all<Obstacle>(level).size(), 3u) << level->getName();
+        EXPECT_GE(all<Enemy>(level).size(), 2u) << level->getName() << ": escorts";
+    }
 }
 
 }  // namespace

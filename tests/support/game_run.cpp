@@ -20,7 +20,7 @@ GameRun::GameRun(const Setup& setup)
         writeWholeFile(working_.path() / name, bytes);
 
     ChildProcess::Launch launch;
-    launch.program = QUELON_BINARY;
+    launch.program = setup.program.empty() ? QUELON_BINARY : setup.program;
     launch.folder = working_.path().string();
     launch.environment = {{"XDG_DATA_HOME", userData_.path().string()},
                           {"ALSOFT_DRIVERS", "null"},

@@ -20,6 +20,8 @@ public:
         std::map<std::string, std::string> workingFiles;
         // Level files that replace the run folder's, by name ("1_1.bin"); the others are copied.
         std::map<std::string, std::string> levelFiles;
+        // Another build of the game to run; the game itself when empty.
+        std::string program;
     };
 
     GameRun();

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../world/level_fixture.h"
+#include "support/ship_window.h"
+
+namespace {
+
+// A stage of its own for every level but the bosses': a short empty rail, so that the chain
+// reaches the seventh stage within seconds.
+std::string shortLevel()
+{
+    LevelBytes level;
+    level.int32(1).name("path").byte(1).int32(2);
+    level.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
+    level.f64(1).quat(0, 0, 0, 1).vec3({0, 0, -60}).vec3({1, 1, 1});
+    return level.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
+}
+
+std::string runLevel(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(QUELON_RUN_DIR) / "level" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Both boss levels are the one of the given boss, so that the seventh stage brings it.
+GameRun::Setup bossSetup(const std::string& bossLevel)
+{
+    GameRun::Setup setup;
+    setup.program = QUELON_MARKSMAN_BINARY;
+    for (const char* name : {"1_1", "1_2", "1_3", "2_1", "2_2", "3_1", "3_2", "3_3", "4_1", "4_2", "5_1",
+                             "5_2", "6_1", "6_2", "6_3"})
+        setup.levelFiles[std::string(name) + ".bin"] = shortLevel();
+    const std::string boss = runLevel(bossLevel + ".bin");
+    setup.levelFiles["7_1.bin"] = boss;
+    setup.levelFiles["7_2.bin"] = boss;
+    return setup;
+}
+
+class BossFight : public ShipWindow, public testing::TestWithParam<const char*> {
+protected:
+    BossFight() : ShipWindow(bossSetup(GetParam())) {}
+
+    // Waits for a line of the marksman, saving a screenshot as it comes.
+    bool waitForLine(const std::string& line, const std::string& screenshot, double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (session.game.output().find("marksman: " + line + "\n") != std::string::npos) {
+                session.x.saveScreenshot(session.window, screenshot);
+                return true;
+            }
+            pause(0.05);
+        }
+        return false;
+    }
+};
+
+// The boss comes in the seventh stage, attacks, loses its weak points to the marksman's hits
+// and dies; its level then ends and the first stage follows.
+TEST_P(BossFight, TheBossAttacksDiesAndTheFirstStageFollows)
+{
+    const std::string level = GetParam();
+    const std::string boss = level == "7_1" ? "Hebi" : "Doppel";
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(startGame()) << "the ship never showed";
+    session.x.keyDown(session.window, XK_space);
+
+    ASSERT_TRUE(waitForLine(boss + " state 2", "boss_" + level + "_arrived", 120)) << session.game.output();
+    // Its attacks, a screenshot every few seconds until the marksman's first hit.
+    for (int i = 0; i < 3; ++i) {
+        pause(1.2);
+        session.x.saveScreenshot(session.window, "boss_" + level + "_attacking_" + std::to_string(i));
+    }
+    ASSERT_TRUE(waitForLine(boss + " state 5", "boss_" + level + "_dying", 240)) << session.game.output();
+    pause(0.3);
+    session.x.saveScreenshot(session.window, "boss_" + level + "_dying_later");
+    ASSERT_TRUE(waitForLine(boss + " state 6", "boss_" + level + "_exploded", 30)) << session.game.output();
+    EXPECT_TRUE(waitForLine("level level/1_1.bin", "boss_" + level + "_after", 30) ||
+                waitForLine("level level/1_2.bin", "boss_" + level + "_after", 1) ||
+                waitForLine("level level/1_3.bin", "boss_" + level + "_after", 1))
+        << "the first stage did not follow: " << session.game.output();
+    session.x.keyUp(XK_space);
+    EXPECT_TRUE(closeCleanly()) << session.game.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBosses, BossFight, testing::Values("7_1", "7_2"));
+
+}  // namespace
