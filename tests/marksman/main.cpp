@@ -26,10 +26,11 @@ constexpr float kPatience = 4.0f;
 // The shield a game starts with.
 constexpr int kFullShield = 100;
 
-// The bosses of the levels that are shown.
+// The bosses of the levels that are shown, hidden or not.
 class BossFinder : public osg::NodeVisitor {
 public:
-    BossFinder() : osg::NodeVisitor(TRAVERSE_ACTIVE_CHILDREN) {}
+    // Hidden nodes too: an exploded boss hides itself.
+    BossFinder() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) { setNodeMaskOverride(~0u); }
 
     void apply(osg::Node& node) override
     {
@@ -37,24 +38,30 @@ public:
             hebi = dragon;
         else if (auto* twin = dynamic_cast<Doppel*>(&node))
             doppel = twin;
-        else
+        else if (auto* shown = dynamic_cast<Level*>(&node)) {
+            if (shown->getNodeMask() == 0)
+                return;
+            level = shown;
+            traverse(node);
+        } else
             traverse(node);
     }
 
+    Level* level = nullptr;
     Hebi* hebi = nullptr;
     Doppel* doppel = nullptr;
 };
 
 class Marksman {
 public:
-    void step(osg::Group* root, float dt)
+    void step(osg::Node* scene, float dt)
     {
         BossFinder finder;
-        root->accept(finder);
+        scene->accept(finder);
         Enemy* boss = finder.hebi ? static_cast<Enemy*>(finder.hebi) : finder.doppel;
-        // The world is the same for the whole run: found through the first boss.
-        if (boss)
-            world = boss->getWorld();
+        // The world is the same for the whole run: found through the first level shown.
+        if (finder.level)
+            world = finder.level->getWorld();
         if (!world)
             return;
         followLevels();
@@ -140,7 +147,7 @@ public:
     void updateFrame(float dt) override
     {
         ApplicationSDL::updateFrame(dt);
-        marksman.step(getRoot(), dt);
+        marksman.step(getViewer()->getSceneData(), dt);
     }
 
 private:
