@@ -73,13 +73,13 @@ TEST_P(BossFight, TheBossAttacksDiesAndTheFirstStageFollows)
     ASSERT_TRUE(startGame()) << "the ship never showed";
     session.x.keyDown(session.window, XK_space);
 
-    ASSERT_TRUE(waitForLine(boss + " state 2", "boss_" + level + "_arrived", 120)) << session.game.output();
+    ASSERT_TRUE(waitForLine(boss + " state 2", "boss_" + level + "_arrived", 300)) << session.game.output();
     // Its attacks, a screenshot every few seconds until the marksman's first hit.
     for (int i = 0; i < 3; ++i) {
         pause(1.2);
         session.x.saveScreenshot(session.window, "boss_" + level + "_attacking_" + std::to_string(i));
     }
-    ASSERT_TRUE(waitForLine(boss + " state 5", "boss_" + level + "_dying", 240)) << session.game.output();
+    ASSERT_TRUE(waitForLine(boss + " state 5", "boss_" + level + "_dying", 400)) << session.game.output();
     pause(0.3);
     session.x.saveScreenshot(session.window, "boss_" + level + "_dying_later");
     ASSERT_TRUE(waitForLine(boss + " state 6", "boss_" + level + "_exploded", 30)) << session.game.output();

@@ -22,7 +22,7 @@
 namespace {
 
 // Seconds of the boss's own attacks before each of the marksman's hits.
-constexpr float kPatience = 4.0f;
+constexpr float kPatience = 2.5f;
 // The shield a game starts with.
 constexpr int kFullShield = 100;
 
