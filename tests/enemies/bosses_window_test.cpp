@@ -18,9 +18,7 @@ namespace {
 std::string shortLevel()
 {
     LevelBytes level;
-    level.int32(1).name("path").byte(1).int32(2);
-    level.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    level.f64(1).quat(0, 0, 0, 1).vec3({0, 0, -60}).vec3({1, 1, 1});
+    level.int32(1).rail(1, 60);
     return level.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
 }
 

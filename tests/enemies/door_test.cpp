@@ -417,9 +417,7 @@ TEST_F(DoorTest, TheLevelsSetUpClosesTheDoorAgain)
 TEST_F(DoorTest, TakingTheLevelOutOfTheSceneTakesEveryBoxOfTheDoorOutOfTheCollisionWorld)
 {
     LevelBytes bytes;
-    bytes.int32(2).name("path").byte(1).int32(2);
-    bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    bytes.f64(10).quat(0, 0, 0, 1).vec3({0, 0, -1000}).vec3({1, 1, 1});
+    bytes.int32(2).rail(10, 1000);
     bytes.name("Tobira").chars(doorRecord({0, 0, -500}));
     bytes.trailer(0.5f, 0.5f, 0.5f, 1);
     // Beside the game's level folder, which is the run folder's own.

@@ -26,9 +26,7 @@ std::string hazardsLevel()
     enemy("Disk", 0, 100, 1, {0, -9, -2000});
     enemy("Tobira", 0, 100, 1, {39, 4, -3000});
     LevelBytes level;
-    level.int32(4).name("path").byte(1).int32(2);
-    level.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    level.f64(80).quat(0, 0, 0, 1).vec3({0, 0, -8000}).vec3({1, 1, 1});
+    level.int32(4).rail(80, 8000);
     return level.str() + objects.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
 }
 

@@ -44,9 +44,7 @@ std::string deadlyLevel()
                 ++count;
             }
     LevelBytes level;
-    level.int32(count).name("path").byte(1).int32(2);
-    level.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    level.f64(40).quat(0, 0, 0, 1).vec3({0, 0, -4000}).vec3({1, 1, 1});
+    level.int32(count).rail(40, 4000);
     return level.str() + mines.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
 }
 

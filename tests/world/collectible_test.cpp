@@ -710,9 +710,7 @@ protected:
     {
         LevelBytes bytes;
         bytes.int32(2);
-        bytes.name("path").byte(1).int32(2);
-        bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-        bytes.f64(10).quat(0, 0, 0, 1).vec3({0, 0, -1000}).vec3({1, 1, 1});
+        bytes.rail(10, 1000);
         bytes.name("Collectible").name("").fixedPose(place, {1, 1, 1});
         bytes.trailer(0, 0, 0, 1);
         // Not under level/, which is the run folder's own.

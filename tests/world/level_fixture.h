@@ -33,6 +33,13 @@ public:
     {
         return byte(0).quat(0, 0, 0, 1).vec3(position).vec3(scale);
     }
+    // A "path" record: a straight rail from the origin to (0, 0, -length), reached at seconds.
+    LevelBytes& rail(double seconds, float length)
+    {
+        name("path").byte(1).int32(2);
+        f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
+        return f64(seconds).quat(0, 0, 0, 1).vec3({0, 0, -length}).vec3({1, 1, 1});
+    }
     LevelBytes& trailer(float r, float g, float b, float a)
     {
         return name("clear_color").f32(r).f32(g).f32(b).f32(a);

@@ -15,13 +15,6 @@ LevelBytes& addScenery(LevelBytes& bytes, float z)
     return bytes.name("simple").name("data/a.osga/none.ive").fixedPose({0, 0, z}, {1, 1, 1});
 }
 
-LevelBytes& addRail(LevelBytes& bytes, float length)
-{
-    bytes.name("path").byte(1).int32(2);
-    bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    return bytes.f64(length / 100).quat(0, 0, 0, 1).vec3({0, 0, -length}).vec3({1, 1, 1});
-}
-
 // Calls load until it answers true; answers the number of calls (0 if it never did).
 int callsToLoad(Level& level, const std::string& file)
 {
@@ -54,7 +47,7 @@ TEST_F(LevelLoad, SevenRecordsTakeFiveCalls)
 {
     LevelBytes bytes;
     bytes.int32(7);
-    addRail(bytes, 1000);
+    bytes.rail(10, 1000);
     for (int i = 0; i < 6; ++i)
         addScenery(bytes, -100.0f * i);
     bytes.trailer(0.1f, 0.2f, 0.3f, 1.0f);
@@ -73,7 +66,7 @@ TEST_F(LevelLoad, ACountOfZeroStillReadsOneRecord)
 {
     LevelBytes bytes;
     bytes.int32(0);
-    addRail(bytes, 500);
+    bytes.rail(5, 500);
     bytes.trailer(0, 0, 0, 1);
     int calls = 0;
     osg::ref_ptr<Level> level = load(bytes.str(), &calls);
@@ -86,7 +79,7 @@ TEST_F(LevelLoad, AnotherTrailerKeepsTheDefaultColour)
 {
     LevelBytes bytes;
     bytes.int32(1);
-    addRail(bytes, 500);
+    bytes.rail(5, 500);
     bytes.name("something_else");
     osg::ref_ptr<Level> level = load(bytes.str());
     EXPECT_EQ(level->clearColour, Level::kDefaultClearColour);
@@ -97,7 +90,7 @@ TEST_F(LevelLoad, DamagedFilesEndTheLoadWithOneLineKeepingWhatWasRead)
 {
     LevelBytes whole;
     whole.int32(3);
-    addRail(whole, 800);
+    whole.rail(8, 800);
     addScenery(whole, -10);
     addScenery(whole, -20);
     const std::string withoutTrailer = whole.str();

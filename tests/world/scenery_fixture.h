@@ -24,9 +24,7 @@ protected:
     osg::ref_ptr<Level> loadLevel(const std::string& file, float z = 0.0f)
     {
         LevelBytes bytes;
-        bytes.int32(1).name("path").byte(1).int32(2);
-        bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-        bytes.f64(100).quat(0, 0, 0, 1).vec3({0, 0, -10000}).vec3({1, 1, 1});
+        bytes.int32(1).rail(100, 10000);
         bytes.trailer(0, 0, 0, 1);
         writeWholeFile(fixture.folder.path() / file, bytes.str());
         osg::ref_ptr<Level> level = new Level(&world);

@@ -13,9 +13,7 @@ const char* const kStageFiles[] = {"1_1.bin", "1_2.bin", "1_3.bin", "2_1.bin", "
 std::string railOnly(float length)
 {
     LevelBytes bytes;
-    bytes.int32(1).name("path").byte(1).int32(2);
-    bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-    bytes.f64(1).quat(0, 0, 0, 1).vec3({0, 0, -length}).vec3({1, 1, 1});
+    bytes.int32(1).rail(1, length);
     return bytes.trailer(0, 0, 0, 1).str();
 }
 
