@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "../world/level_fixture.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// A snake, a disk and a door along a first-stage track, far enough apart that the fog shows
-// one at a time. The door stands 39 to the right so that its switch is on the ship's line.
+// A door, a snake and a disk along a first-stage track, far enough apart that the fog shows
+// one at a time. The door stands 39 to the right so that its switch is on the ship's line; it
+// comes first, while nothing has yet knocked the ship off that line.
 std::string hazardsLevel()
 {
     LevelBytes objects;
@@ -22,9 +24,9 @@ std::string hazardsLevel()
         objects.name(type).int32(coming).int32(0).int32(distance).int32(parts);
         objects.fixedPose(position, {1, 1, 1});
     };
-    enemy("Snake", 1, 150, 8, {0, 0, -1000});
-    enemy("Disk", 0, 100, 1, {0, -9, -2000});
-    enemy("Tobira", 0, 100, 1, {39, 4, -3000});
+    enemy("Tobira", 0, 100, 1, {39, 4, -1000});
+    enemy("Snake", 1, 150, 8, {0, 0, -2000});
+    enemy("Disk", 0, 100, 1, {0, -9, -3000});
     LevelBytes level;
     level.int32(4).rail(80, 8000);
     return level.str() + objects.str() + LevelBytes().trailer(0.49f, 0.44f, 0.52f, 1.0f).str();
@@ -114,21 +116,28 @@ protected:
         return most;
     }
 
-    // Captures until the leaves show as asked, saving that screenshot.
-    bool waitForDoor(const std::string& screenshot, bool open, double seconds)
+    // Captures until the screen shows what is asked, saving that screenshot when named.
+    bool waitForScreen(const std::string& screenshot, const std::function<bool(const osg::Image&)>& shows,
+                       double seconds)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = session.x.capture(session.window);
-            if (!shot)
+            if (!shot || !shows(*shot))
                 continue;
-            const Leaves leaves = doorLeaves(*shot);
-            if (leaves.pixels > 3000 && (open ? leaves.fill < 0.5f : leaves.fill > 0.7f)) {
+            if (!screenshot.empty())
                 session.x.saveScreenshot(session.window, screenshot);
-                return true;
-            }
+            return true;
         }
         return false;
+    }
+
+    bool waitForDoor(const std::string& screenshot, bool open, double seconds)
+    {
+        return waitForScreen(screenshot, [open](const osg::Image& shot) {
+            const Leaves leaves = doorLeaves(shot);
+            return leaves.pixels > 3000 && (open ? leaves.fill < 0.5f : leaves.fill > 0.7f);
+        }, seconds);
     }
 };
 
@@ -136,17 +145,19 @@ TEST_F(HazardFlight, ASnakeADiskClosingAndADoorOpeningShowOnTheTrack)
 {
     ASSERT_NE(session.window, 0u) << session.game.errors();
     ASSERT_TRUE(startGame()) << "the ship never showed";
-    // Firing: the snake's links come down on the ship's line.
-    session.x.keyDown(session.window, XK_space);
-    EXPECT_GE(watchFor("hazards_snake", snakeGreen, 1000, 60), 1000) << "no snake came";
-    EXPECT_GE(watchFor("hazards_disk", beamRed, 20000, 60), 20000) << "no disk closed with its beam";
-
     // Holding fire until the door stands close and shut; then its switch, on the ship's line,
     // is shot and the leaves slide apart.
-    session.x.keyUp(XK_space);
     ASSERT_TRUE(waitForDoor("hazards_door_closed", false, 60)) << "no closed door came near";
     session.x.keyDown(session.window, XK_space);
     EXPECT_TRUE(waitForDoor("hazards_door_open", true, 20)) << "the door never opened";
+    // Its green switch light would pass for the snake.
+    EXPECT_TRUE(waitForScreen("", [](const osg::Image& shot) {
+        return doorLeaves(shot).pixels == 0 && snakeGreen(shot) == 0;
+    }, 30)) << "the door never went by";
+
+    // Still firing: the snake's links come down on the ship's line.
+    EXPECT_GE(watchFor("hazards_snake", snakeGreen, 1000, 60), 1000) << "no snake came";
+    EXPECT_GE(watchFor("hazards_disk", beamRed, 20000, 60), 20000) << "no disk closed with its beam";
     session.x.keyUp(XK_space);
     EXPECT_TRUE(closeCleanly()) << session.game.errors();
 }
