@@ -177,6 +177,13 @@ void InputSDL::update()
     updateMenuKeys(lastEvent);
 }
 
+std::string keyName(int code)
+{
+    if (code < SDLK_FIRST || code >= SDLK_LAST)
+        return "unknown key";
+    return SDL_GetKeyName(static_cast<SDLKey>(code));
+}
+
 void InputSDL::updateMenuKeys(const SDL_Event& event)
 {
     menuKeys.fill(false);

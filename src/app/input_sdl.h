@@ -5,6 +5,7 @@
 #include <osgViewer/GraphicsWindow>
 
 #include <array>
+#include <string>
 
 #include "app/input.h"
 
@@ -40,6 +41,10 @@ private:
     SDL_Joystick* joystick = nullptr;
     osgViewer::GraphicsWindow* window;
 };
+
+// SDL's name of a key code; "unknown key" for a code outside SDL's key table, as a damaged
+// "keyconfig" may hold.
+std::string keyName(int code);
 
 // Hands one SDL event to the viewer's queue; false when the event type means nothing to it.
 bool convertEvent(const SDL_Event& event, osgGA::EventQueue* queue);

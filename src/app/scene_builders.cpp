@@ -33,6 +33,13 @@ void setTextureFilters(osg::Texture2D* texture, osg::Texture::FilterMode mode)
 
 } // namespace
 
+osg::Vec2 viewportSize(const osg::Viewport* viewport)
+{
+    if (!viewport)
+        return osg::Vec2(kFallbackViewportWidth, kFallbackViewportHeight);
+    return osg::Vec2(static_cast<float>(viewport->width()), static_cast<float>(viewport->height()));
+}
+
 osg::Camera* createHudCamera(float width, float height, int order)
 {
     auto* camera = new osg::Camera;
@@ -47,9 +54,10 @@ osg::Camera* createHudCamera(float width, float height, int order)
 
 osg::Camera* createHudCamera(osg::Viewport* viewport, int order)
 {
-    osg::Camera* camera = createHudCamera(static_cast<float>(viewport->width()),
-                                          static_cast<float>(viewport->height()), order);
-    camera->setViewport(viewport);
+    const osg::Vec2 size = viewportSize(viewport);
+    osg::Camera* camera = createHudCamera(size.x(), size.y(), order);
+    if (viewport)
+        camera->setViewport(viewport);
     return camera;
 }
 

@@ -12,10 +12,17 @@
 
 // Each builder answers a new, unreferenced object: whoever attaches it owns it.
 
+// Overlays built where no window gives a viewport take this size.
+inline constexpr int kFallbackViewportWidth = 800;
+inline constexpr int kFallbackViewportHeight = 600;
+// The viewport's size in pixels; the fallback size when there is none.
+osg::Vec2 viewportSize(const osg::Viewport* viewport);
+
 // A 2D overlay in pixels, origin bottom left, drawn after the scene (higher orders later)
 // without clearing its colour.
 osg::Camera* createHudCamera(float width, float height, int order);
-// Sized to the viewport, and drawn into it.
+// Sized to the viewport, and drawn into it; the fallback size and no viewport of its own when
+// viewport is null.
 osg::Camera* createHudCamera(osg::Viewport* viewport, int order);
 
 // A quad centre ± halfWidth ± halfHeight, counter-clockwise from centre - halfWidth - halfHeight.

@@ -95,21 +95,16 @@ bool shieldOnScreen()
 
 Hud::Hud(World* owner, Score* gameScore) : world(owner), score(gameScore)
 {
-    double width = kFallbackWidth;
-    double height = kFallbackHeight;
-    if (const osg::Viewport* viewport = world->viewer->getCamera()->getViewport()) {
-        width = viewport->width();
-        height = viewport->height();
-    }
-    const float W = static_cast<float>(width);
-    const float H = static_cast<float>(height);
+    const osg::Vec2 size = viewportSize(world->viewer->getCamera()->getViewport());
+    const float W = size.x();
+    const float H = size.y();
 
     camera = createHudCamera(W, H, 0);
     geode = new osg::Geode;
     geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
 
-    const auto at = [width, height](double x, double y) {
-        return osg::Vec3(static_cast<float>(x * width), static_cast<float>(y * height), 0.0f);
+    const auto at = [W, H](double x, double y) {
+        return osg::Vec3(static_cast<float>(x * W), static_cast<float>(y * H), 0.0f);
     };
     scoreLabel = makeText(kMenuFont, "score  ", at(0.035, 0.9125), osgText::Text::LEFT_BASE_LINE,
                           18.0f, kWhite, &kOutlineGrey);

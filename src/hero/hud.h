@@ -35,10 +35,6 @@ public:
         kAcceleration = 6,
         kLockBonus = 7,
     };
-    // Overlays built where no window gives a viewport use this size.
-    static constexpr int kFallbackWidth = 800;
-    static constexpr int kFallbackHeight = 600;
-
     Hud(World* world, Score* score);
     Hud(const Hud&) = delete;
     Hud& operator=(const Hud&) = delete;

@@ -35,16 +35,6 @@ constexpr char kGiveUpToTitle[] = "no, give up and go back to the title screen";
 constexpr char kRetrySubmission[] = "yes, retry";
 constexpr char kGiveUp[] = "no, give up";
 
-// A line of the screen in its light colour with a dark outline.
-osgText::Text* addLine(osg::Geode* geode, const char* font, float size, osgText::Text::AlignmentType alignment,
-                       const osg::Vec3& position, const std::string& text)
-{
-    osgText::Text* line = addScreenText(geode, font, position, size, alignment, text);
-    line->setBackdropType(osgText::Text::OUTLINE);
-    line->setBackdropColor(kBackdropColour);
-    return line;
-}
-
 std::string textOf(const osgText::Text* text)
 {
     return text->getText().createUTF8EncodedString();
@@ -60,27 +50,22 @@ LeaderBoard::LeaderBoard(Fsm* parent, const std::string& name, World* world)
     height_ = size.y();
     const int w = static_cast<int>(width_);
     const int h = static_cast<int>(height_);
-    osg::Camera* camera = createHudCamera(world->viewer->getCamera()->getViewport(), 0);
-    world->overlayGroup->addChild(camera);
+    osg::Camera* camera = addOverlayCamera(world);
 
     boardGeode = new osg::Geode;
     camera->addChild(boardGeode);
     boardGeode->setNodeMask(0);
-    osgText::Text* title = addScreenText(boardGeode, kTitleFont, osg::Vec3(width_ / 2.0f, height_ - 50.0f, 0.0f),
-                                         22.0f, osgText::Text::CENTER_TOP, "Leaderboard");
-    title->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
-    title->setBackdropColor(kBackdropColour);
-    title->setBackdropOffset(0.14f);
+    addScreenTitle(boardGeode, osg::Vec3(width_ / 2.0f, height_ - 50.0f, 0.0f), "Leaderboard");
 
     buildQuestion(camera, w, h);
     buildPressAnyKey(camera, w, h);
     buildNameEntry(camera, w, h);
     buildRows(camera, w, h);
 
-    addLine(boardGeode, kMenuFont, 16.0f, osgText::Text::CENTER_TOP, osg::Vec3(width_ / 2.0f, 50.0f, 0.0f),
-            std::string("See the whole table at ") + leaderboard::settings::kBaseUrl);
-    statusText = addLine(boardGeode, kTitleFont, kTextSize, osgText::Text::CENTER_TOP,
-                         osg::Vec3(width_ / 2.0f, height_ - 200.0f, 0.0f), "Can't connect to the server...");
+    addOutlinedText(boardGeode, kMenuFont, osg::Vec3(width_ / 2.0f, 50.0f, 0.0f), 16.0f, osgText::Text::CENTER_TOP,
+                    std::string("See the whole table at ") + leaderboard::settings::kBaseUrl);
+    statusText = addOutlinedText(boardGeode, kTitleFont, osg::Vec3(width_ / 2.0f, height_ - 200.0f, 0.0f),
+                                 kTextSize, osgText::Text::CENTER_TOP, "Can't connect to the server...");
     statusText->setColor(kRed);
     statusText->setMaximumWidth(width_ - 200.0f);
 }
@@ -94,8 +79,9 @@ void LeaderBoard::buildQuestion(osg::Camera* camera, int w, int h)
     questionGeode = new osg::Geode;
     camera->addChild(questionGeode);
     questionGeode->setNodeMask(0);
-    questionText = addLine(questionGeode, kTitleFont, kTextSize, osgText::Text::CENTER_TOP,
-                           osg::Vec3(static_cast<float>(w / 2), static_cast<float>(h - 300), 0.0f), kPostQuestion);
+    questionText = addOutlinedText(questionGeode, kTitleFont,
+                                   osg::Vec3(static_cast<float>(w / 2), static_cast<float>(h - 300), 0.0f),
+                                   kTextSize, osgText::Text::CENTER_TOP, kPostQuestion);
     questionText->setMaximumWidth(static_cast<float>(w - 200));
 }
 
@@ -105,8 +91,8 @@ void LeaderBoard::buildPressAnyKey(osg::Camera* camera, int w, int h)
     camera->addChild(messageGeode);
     messageLowPosition = osg::Vec3f(static_cast<float>(w / 2), static_cast<float>(h - 300), 0.0f);
     messageHighPosition = osg::Vec3f(static_cast<float>(w / 2), static_cast<float>(h - 230), 0.0f);
-    messageText = addLine(messageGeode, kTitleFont, kTextSize, osgText::Text::CENTER_TOP, messageLowPosition,
-                          "press any key to go back to the title screen");
+    messageText = addOutlinedText(messageGeode, kTitleFont, messageLowPosition, kTextSize,
+                                  osgText::Text::CENTER_TOP, "press any key to go back to the title screen");
     messageText->setMaximumWidth(static_cast<float>(w - 200));
     messageGeode->setNodeMask(0);
 }
@@ -118,15 +104,17 @@ void LeaderBoard::buildNameEntry(osg::Camera* camera, int w, int h)
     camera->addChild(nameGeode);
     const float x = static_cast<float>(w / 2);
     const float maximumWidth = static_cast<float>(w - 200);
-    addLine(nameGeode, kTitleFont, kTextSize, osgText::Text::CENTER_TOP, osg::Vec3(x, static_cast<float>(h - 300), 0.0f),
-            "Enter your name:\n(please use only numbers and common letters)")
+    addOutlinedText(nameGeode, kTitleFont, osg::Vec3(x, static_cast<float>(h - 300), 0.0f), kTextSize,
+                    osgText::Text::CENTER_TOP, "Enter your name:\n(please use only numbers and common letters)")
         ->setMaximumWidth(maximumWidth);
     // A name preset in the options file could hold anything: it starts as the entry would take it.
     const Options* options = Options::instance();
     const std::string preset = options ? leaderboard::admittedName(options->getName()) : "";
     const osg::Vec3 namePosition(static_cast<float>(w / 2 - 80), static_cast<float>(h - 370), 0.0f);
-    nameText = addLine(nameGeode, kTitleFont, kTextSize, osgText::Text::LEFT_BOTTOM_BASE_LINE, namePosition, preset);
-    cursorText = addLine(nameGeode, kTitleFont, kTextSize, osgText::Text::LEFT_BOTTOM_BASE_LINE, namePosition, "_");
+    nameText = addOutlinedText(nameGeode, kTitleFont, namePosition, kTextSize,
+                               osgText::Text::LEFT_BOTTOM_BASE_LINE, preset);
+    cursorText =
+        addOutlinedText(nameGeode, kTitleFont, namePosition, kTextSize, osgText::Text::LEFT_BOTTOM_BASE_LINE, "_");
     nameText->setMaximumWidth(maximumWidth);
     cursorText->setMaximumWidth(maximumWidth);
     placeCursor();
@@ -143,12 +131,14 @@ void LeaderBoard::buildRows(osg::Camera*, int, int)
 
 osgText::Text* LeaderBoard::makeRankText(const osg::Vec3& position)
 {
-    return addLine(boardGeode, kTitleFont, kTextSize, osgText::Text::LEFT_BOTTOM_BASE_LINE, position, "0. nobody");
+    return addOutlinedText(boardGeode, kTitleFont, position, kTextSize, osgText::Text::LEFT_BOTTOM_BASE_LINE,
+                           "0. nobody");
 }
 
 osgText::Text* LeaderBoard::makeScoreText(const osg::Vec3& position)
 {
-    return addLine(boardGeode, kTitleFont, kTextSize, osgText::Text::RIGHT_BOTTOM_BASE_LINE, position, "99999999");
+    return addOutlinedText(boardGeode, kTitleFont, position, kTextSize, osgText::Text::RIGHT_BOTTOM_BASE_LINE,
+                           "99999999");
 }
 
 void LeaderBoard::placeCursor()

@@ -32,8 +32,7 @@ Gameover::Gameover(Fsm* parent, const std::string& name, World* world) : IngameS
     const osg::Vec2 size = viewportSize(world);
     const float w = size.x();
     const float h = size.y();
-    osg::Camera* camera = createHudCamera(world->viewer->getCamera()->getViewport(), 0);
-    world->overlayGroup->addChild(camera);
+    osg::Camera* camera = addOverlayCamera(world);
 
     menu = new Menu(camera);
     menu->setColours(kScreenTextColour, kScreenTextColour);
@@ -44,20 +43,13 @@ Gameover::Gameover(Fsm* parent, const std::string& name, World* world) : IngameS
 
     textGeode = new osg::Geode;
     camera->addChild(textGeode);
-    osgText::Text* title = addScreenText(textGeode, "data/bfont.ttf", osg::Vec3(0.5f * w, h - 100.0f, 0.0f), 22.0f,
-                                         osgText::Text::CENTER_TOP, "Game Over");
-    title->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
-    title->setBackdropColor(kBackdropColour);
-    title->setBackdropOffset(0.14f);
-    osgText::Text* prompt = addScreenText(textGeode, "data/bfont.ttf", osg::Vec3(0.5f * w, 80.0f, 0.0f), 18.0f,
-                                          osgText::Text::CENTER_BOTTOM_BASE_LINE, "press any key");
-    cursor = addScreenText(textGeode, "data/bfont.ttf", osg::Vec3(), 18.0f, osgText::Text::LEFT_BOTTOM_BASE_LINE,
-                           "_");
-    for (osgText::Text* text : {prompt, cursor.get()}) {
-        text->setBackdropType(osgText::Text::OUTLINE);
-        text->setBackdropColor(kBackdropColour);
+    addScreenTitle(textGeode, osg::Vec3(0.5f * w, h - 100.0f, 0.0f), "Game Over");
+    osgText::Text* prompt = addOutlinedText(textGeode, "data/bfont.ttf", osg::Vec3(0.5f * w, 80.0f, 0.0f), 18.0f,
+                                            osgText::Text::CENTER_BOTTOM_BASE_LINE, "press any key");
+    cursor = addOutlinedText(textGeode, "data/bfont.ttf", osg::Vec3(), 18.0f, osgText::Text::LEFT_BOTTOM_BASE_LINE,
+                             "_");
+    for (osgText::Text* text : {prompt, cursor.get()})
         text->setMaximumWidth(w - 200.0f);
-    }
     // Right after "press any key".
     cursor->setPosition(osg::Vec3(prompt->getBoundingBox().xMax(), 80.0f, 0.0f));
     textGeode->setNodeMask(0);

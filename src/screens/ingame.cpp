@@ -1,12 +1,13 @@
 #include "screens/ingame.h"
 
 #include "leaderboard/leader_board.h"
+#include "screens/control_menu.h"
 #include "screens/gameover.h"
 #include "screens/help.h"
-#include "screens/idle_state.h"
 #include "screens/ingame_menu.h"
 #include "screens/intro.h"
 #include "screens/loading.h"
+#include "screens/options_menu.h"
 #include "screens/outgame_menu.h"
 #include "screens/play.h"
 #include "world/world.h"
@@ -14,8 +15,7 @@
 Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
     : State(parent, name), world(new World(viewer))
 {
-    // Screens not built yet hold their names with a state that does nothing.
-    new IdleState(this, "control_menu");
+    new ControlMenu(this, "control_menu", world);
     new OutgameMenu(this, "outgame_menu", world);
     new Gameover(this, "gameover", world);
     new LeaderBoard(this, "leaderboard", world);
@@ -24,7 +24,7 @@ Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
     new IngameMenu(this, "ingame_menu", world);
     new Intro(this, "intro", world);
     new Help(this, "help", world);
-    new IdleState(this, "options");
+    new OptionsMenu(this, "options", world);
 }
 
 void Ingame::enter()

@@ -9,17 +9,11 @@ IngameMenu::IngameMenu(Fsm* parent, const std::string& name, World* world)
     : IngameState(parent, name, world)
 {
     const osg::Vec2 size = viewportSize(world);
-    osg::Camera* camera = createHudCamera(world->viewer->getCamera()->getViewport(), 0);
-    world->overlayGroup->addChild(camera);
+    osg::Camera* camera = addOverlayCamera(world);
 
     titleNode = new osg::Geode;
     camera->addChild(titleNode);
-    osgText::Text* title =
-        addScreenText(titleNode, "data/bfont.ttf", osg::Vec3(0.5f * size.x(), size.y() - 30.0f, 0.0f),
-                      22.0f, osgText::Text::CENTER_TOP, "Pause");
-    title->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
-    title->setBackdropColor(kBackdropColour);
-    title->setBackdropOffset(0.14f);
+    addScreenTitle(titleNode, osg::Vec3(0.5f * size.x(), size.y() - 30.0f, 0.0f), "Pause");
     titleNode->setNodeMask(0);
 
     menu = new Menu(camera);

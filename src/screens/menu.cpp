@@ -1,5 +1,6 @@
 #include "screens/menu.h"
 
+#include "app/scene_builders.h"
 #include "screens/screen_text.h"
 
 namespace {
@@ -10,9 +11,8 @@ constexpr float kLineHeight = 20.0f;
 
 Menu::Menu(osg::Camera* camera) : selectedColour(kScreenTextColour)
 {
-    const osg::Viewport* viewport = camera->getViewport();
-    origin = osg::Vec3f(0.5f * static_cast<float>(viewport->width()),
-                        0.4f * static_cast<float>(viewport->height()), 0.0f);
+    const osg::Vec2 size = viewportSize(camera->getViewport());
+    origin = osg::Vec3f(0.5f * size.x(), 0.4f * size.y(), 0.0f);
     geode = new osg::Geode;
     geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
     addChild(geode);
@@ -33,6 +33,8 @@ void Menu::addItem(const std::string& text)
 
 void Menu::select(int index)
 {
+    if (items.empty())
+        return;
     items[selected]->setColor(normalColour);
     selected = index;
     items[selected]->setColor(selectedColour);
@@ -63,10 +65,14 @@ void Menu::prev()
 
 std::string Menu::getSelectedText() const
 {
+    if (items.empty())
+        return "";
     return items[selected]->getText().createUTF8EncodedString();
 }
 
 void Menu::setSelectedText(const std::string& text)
 {
+    if (items.empty())
+        return;
     items[selected]->setText(text);
 }

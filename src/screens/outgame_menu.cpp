@@ -22,8 +22,7 @@ OutgameMenu::OutgameMenu(Fsm* parent, const std::string& name, World* world)
     const osg::Vec2 size = viewportSize(world);
     const float w = size.x();
     const float h = size.y();
-    osg::Camera* camera = createHudCamera(world->viewer->getCamera()->getViewport(), 0);
-    world->overlayGroup->addChild(camera);
+    osg::Camera* camera = addOverlayCamera(world);
     titleNode = new osg::Geode;
     titleNode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
     camera->addChild(titleNode);

@@ -1,5 +1,6 @@
 #include "screens/screen_text.h"
 
+#include "app/scene_builders.h"
 #include "world/world.h"
 
 const osg::Vec4 kScreenTextColour(242.0f / 255.0f, 237.0f / 255.0f, 220.0f / 255.0f, 1.0f);
@@ -21,8 +22,34 @@ osgText::Text* addScreenText(osg::Geode* geode, const std::string& font, const o
     return label;
 }
 
+osgText::Text* addOutlinedText(osg::Geode* geode, const std::string& font, const osg::Vec3& position,
+                               float size, osgText::Text::AlignmentType alignment,
+                               const std::string& text)
+{
+    osgText::Text* label = addScreenText(geode, font, position, size, alignment, text);
+    label->setBackdropType(osgText::Text::OUTLINE);
+    label->setBackdropColor(kBackdropColour);
+    return label;
+}
+
+osgText::Text* addScreenTitle(osg::Geode* geode, const osg::Vec3& position, const std::string& text)
+{
+    osgText::Text* title =
+        addScreenText(geode, "data/bfont.ttf", position, 22.0f, osgText::Text::CENTER_TOP, text);
+    title->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
+    title->setBackdropColor(kBackdropColour);
+    title->setBackdropOffset(0.14f);
+    return title;
+}
+
+osg::Camera* addOverlayCamera(World* world)
+{
+    osg::Camera* camera = createHudCamera(world->viewer->getCamera()->getViewport(), 0);
+    world->overlayGroup->addChild(camera);
+    return camera;
+}
+
 osg::Vec2 viewportSize(const World* world)
 {
-    const osg::Viewport* viewport = world->viewer->getCamera()->getViewport();
-    return osg::Vec2(static_cast<float>(viewport->width()), static_cast<float>(viewport->height()));
+    return viewportSize(world->viewer->getCamera()->getViewport());
 }

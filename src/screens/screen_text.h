@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <osg/Camera>
 #include <osg/Geode>
 #include <osg/Vec2>
 #include <osgText/Text>
@@ -16,6 +17,17 @@ extern const osg::Vec4 kBackdropColour;
 osgText::Text* addScreenText(osg::Geode* geode, const std::string& font, const osg::Vec3& position,
                              float size, osgText::Text::AlignmentType alignment,
                              const std::string& text = "");
+
+// The same with the screens' dark outline.
+osgText::Text* addOutlinedText(osg::Geode* geode, const std::string& font, const osg::Vec3& position,
+                               float size, osgText::Text::AlignmentType alignment,
+                               const std::string& text = "");
+
+// A screen's title, hanging from position, with its drop shadow.
+osgText::Text* addScreenTitle(osg::Geode* geode, const osg::Vec3& position, const std::string& text);
+
+// A HUD camera drawing into the main camera's viewport, added to the world's overlay group.
+osg::Camera* addOverlayCamera(World* world);
 
 // The main camera's viewport when a screen is built: overlays are laid out in its pixels.
 osg::Vec2 viewportSize(const World* world);

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "app/input_sdl.h"
+#include "support/sdl_events.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -64,38 +65,6 @@ private:
     int (*setAxis_)(void*, int, Sint16) = nullptr;
     int (*setButton_)(void*, int, Uint8) = nullptr;
 };
-
-void push(SDL_Event event)
-{
-    ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
-}
-
-SDL_Event keyEvent(Uint8 type, SDLKey key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event axisEvent(int axis, Sint16 value)
-{
-    SDL_Event event{};
-    event.type = SDL_JOYAXISMOTION;
-    event.jaxis.axis = static_cast<Uint8>(axis);
-    event.jaxis.value = value;
-    return event;
-}
-
-SDL_Event buttonEvent(int button)
-{
-    SDL_Event event{};
-    event.type = SDL_JOYBUTTONDOWN;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = SDL_PRESSED;
-    return event;
-}
 
 SDL_Event resizeEvent(int width, int height)
 {

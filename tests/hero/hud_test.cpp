@@ -11,6 +11,7 @@
 #include <osgViewer/Viewer>
 
 #include "app/options.h"
+#include "app/scene_builders.h"
 #include "hero/hero.h"
 #include "hero/hud.h"
 #include "world/score.h"
@@ -626,7 +627,7 @@ TEST(HudLayout, TextsArePlacedInThePixelsOfTheViewportOrOfTheFallbackSize)
     } cases[] = {
         {"the fixture's window", fixture.world, 800, 450},
         {"a wider window", new World(wide.get()), 1024, 576},
-        {"no window", new World(bare.get()), Hud::kFallbackWidth, Hud::kFallbackHeight},
+        {"no window", new World(bare.get()), kFallbackViewportWidth, kFallbackViewportHeight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string textOf(const osgText::Text* text)
-{
-    return text->getText().createUTF8EncodedString();
-}
-
 // The ".s" file as the format gives it: four bytes, little-endian.
 std::string bestScoreBytes(std::uint32_t score)
 {
@@ -46,13 +41,7 @@ protected:
     }
     Score& score() const { return *ingame->getWorld()->score; }
     Gameover& screen() const { return *dynamic_cast<Gameover*>(ingame->findState("gameover")); }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> texts;
-        for (const osgText::Text* item : screen().getMenu()->getItems())
-            texts.push_back(textOf(item));
-        return texts;
-    }
+    std::vector<std::string> lines() const { return textsOf(*screen().getMenu()); }
     std::filesystem::path bestFile() const { return fixture.folder.path() / "user" / "quelon_tolvaran" / ".s"; }
 };
 
