@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/input_sdl.h"
-#include "screens/screen_text.h"
 #include "screens/settings_layout.h"
 #include "world/world.h"
 
@@ -33,12 +32,10 @@ std::string bindingText(const KeyBinding& binding)
 
 ControlMenu::ControlMenu(Fsm* parent, const std::string& name, World* world) : IngameState(parent, name, world)
 {
-    const SettingsLayout layout = buildSettingsLayout(world, "Controls", kHelpText);
+    const SettingsLayout layout = buildSettingsLayout(world, "Controls", kHelpText, 200.0f);
     labels = layout.labels;
     bindingTexts = layout.values;
     texts = layout.texts;
-    // The long line wraps.
-    layout.help->setMaximumWidth(viewportSize(world).x() - 200.0f);
     for (const char* command : kCommandNames)
         labels->addItem(commandLabel(command));
     refreshBindings();

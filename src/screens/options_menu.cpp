@@ -14,6 +14,10 @@ constexpr char kHelpText[] =
     "The fullscreen and resolution options will be activated when you relaunch the game.\n"
     "Press Esc to go back.";
 
+// Wide enough for the first line in the smallest window; the longer second line wraps
+// rather than runs off it.
+constexpr float kHelpMargin = 40.0f;
+
 const char* onOff(bool on)
 {
     return on ? "on" : "off";
@@ -28,7 +32,7 @@ std::string resolutionToString(Options::Resolution resolution)
 
 OptionsMenu::OptionsMenu(Fsm* parent, const std::string& name, World* world) : IngameState(parent, name, world)
 {
-    const SettingsLayout layout = buildSettingsLayout(world, "Options", kHelpText);
+    const SettingsLayout layout = buildSettingsLayout(world, "Options", kHelpText, kHelpMargin);
     labels = layout.labels;
     values = layout.values;
     texts = layout.texts;

@@ -3,7 +3,8 @@
 #include "screens/screen_text.h"
 #include "world/world.h"
 
-SettingsLayout buildSettingsLayout(World* world, const std::string& title, const std::string& help)
+SettingsLayout buildSettingsLayout(World* world, const std::string& title, const std::string& help,
+                                   float helpMargin)
 {
     const osg::Vec2 size = viewportSize(world);
     const float w = size.x();
@@ -20,8 +21,9 @@ SettingsLayout buildSettingsLayout(World* world, const std::string& title, const
     camera->addChild(layout.texts);
     layout.texts->setNodeMask(0);
     addScreenTitle(layout.texts, osg::Vec3(0.5f * w, h - 30.0f, 0.0f), title);
-    layout.help = addOutlinedText(layout.texts, "data/bfont.ttf", osg::Vec3(0.5f * w, 40.0f, 0.0f), 18.0f,
-                                  osgText::Text::CENTER_BOTTOM_BASE_LINE, help);
+    osgText::Text* helpText = addOutlinedText(layout.texts, "data/bfont.ttf", osg::Vec3(0.5f * w, 40.0f, 0.0f),
+                                              18.0f, osgText::Text::CENTER_BOTTOM_BASE_LINE, help);
+    helpText->setMaximumWidth(w - helpMargin);
     return layout;
 }
 

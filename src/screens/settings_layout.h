@@ -14,10 +14,11 @@ struct SettingsLayout {
     osg::ref_ptr<Menu> labels;
     osg::ref_ptr<Menu> values;
     osg::ref_ptr<osg::Geode> texts;
-    osgText::Text* help = nullptr;
 };
 
-SettingsLayout buildSettingsLayout(World* world, const std::string& title, const std::string& help);
+// The help's lines wrap at the window's width less helpMargin.
+SettingsLayout buildSettingsLayout(World* world, const std::string& title, const std::string& help,
+                                   float helpMargin);
 
 // Shows the screen in place of the scene, or hides it, leaving the view to the screen below.
 void showSettings(World* world, Menu* labels, Menu* values, osg::Geode* texts, bool shown);

@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,23 @@ Spot findShip(const osg::Image& image)
         spot.y = static_cast<float>(sumY / spot.pixels);
     }
     return spot;
+}
+
+int laserPixelsBelow(const osg::Image& image, const Spot& ship)
+{
+    const int centreX = image.s() / 2;
+    const int left = std::max(0, std::min(static_cast<int>(ship.x), centreX) - image.s() / 32);
+    const int right = std::min(image.s(), std::max(static_cast<int>(ship.x), centreX) + image.s() / 32);
+    const int top = static_cast<int>(ship.y) - image.t() / 30;  // clear of the ship's own fins
+    const int bottom = std::max(0, top - image.t() / 4);
+    int count = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned char* p = image.data(x, y);
+            if (p[2] > 200 && p[2] - p[0] > 64 && p[2] - p[1] > 40)
+                ++count;
+        }
+    return count;
 }
 
 void ShipWindow::pause(double seconds)

@@ -19,6 +19,10 @@ struct Spot {
 
 Spot findShip(const osg::Image& image);
 
+// Laser-blue pixels on the way from a ship that has climbed to the horizon at the screen's
+// centre, where its shots fly. Bluer than it is green: the cyan of an enemy does not count.
+int laserPixelsBelow(const osg::Image& image, const Spot& ship);
+
 // The real game in its window, for tests that fly the ship.
 class ShipWindow {
 public:
