@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kKeyconfigFile = "keyconfig";
 
-// An axis counts only beyond this distance from its centre.
-constexpr int kAxisThreshold = 10000;
-
 constexpr SDLKey kDefaultKeys[COMMAND_COUNT] = {
     SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_UP, SDLK_SPACE, SDLK_c,
     SDLK_s,    SDLK_d,     SDLK_w,    SDLK_e,  SDLK_RETURN};
@@ -67,9 +64,9 @@ bool buttonHeld(SDL_Joystick* joystick, int button)
 // Beyond the threshold the command follows the axis, reaching about 1 at its end.
 float axisCommand(int value, bool positive)
 {
-    if (positive && value > kAxisThreshold)
+    if (positive && value > InputSDL::kAxisThreshold)
         return static_cast<float>(value) * (1.0f / 32768.0f);
-    if (!positive && value < -kAxisThreshold)
+    if (!positive && value < -InputSDL::kAxisThreshold)
         return static_cast<float>(value) / -32767.0f;
     return 0.0f;
 }

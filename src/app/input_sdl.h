@@ -13,6 +13,9 @@
 // "keyconfig". Window events go on to the viewer's event queue and to the Application.
 class InputSDL : public Input {
 public:
+    // An axis counts only beyond this distance from its centre.
+    static constexpr int kAxisThreshold = 10000;
+
     // Reads "keyconfig" from the working folder, or installs the defaults when it does not
     // open. A file that opens but does not read throws the YAML library's exception.
     // The window may be null; its event queue then receives nothing.

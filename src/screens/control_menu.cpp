@@ -12,8 +12,6 @@ constexpr char kHelpText[] =
     "Choose a command with up/down and press Enter. Then press a key from the keyboard or a button from "
     "your joypad.\nPress Esc to go back.";
 constexpr char kWaitingText[] = "Press Any Key";
-// How far an axis must be pushed to be taken.
-constexpr Sint16 kAxisThreshold = 10000;
 
 // The file's name of the command, with blanks for its underscores.
 std::string commandLabel(const char* name)
@@ -103,10 +101,10 @@ void ControlMenu::captureBinding()
         binding = {BindingType::Button, event.jbutton.button, true};
         break;
     case SDL_JOYAXISMOTION:
-        if (event.jaxis.value < -kAxisThreshold) {
+        if (event.jaxis.value < -InputSDL::kAxisThreshold) {
             bindingTexts->setSelectedText("- axis " + std::to_string(event.jaxis.axis));
             binding = {BindingType::Axis, event.jaxis.axis, false};
-        } else if (event.jaxis.value > kAxisThreshold) {
+        } else if (event.jaxis.value > InputSDL::kAxisThreshold) {
             bindingTexts->setSelectedText("+ axis " + std::to_string(event.jaxis.axis));
             binding = {BindingType::Axis, event.jaxis.axis, true};
         } else {
