@@ -359,8 +359,12 @@ void World::chainLevels()
                                          : end > getPlayerPosition().z();
     if (!over)
         return;
-    if (previousLevel && previousLevel != currentLevel && previousLevel != nextLevel)
+    // Out of sight, and out of the scene: its enemies still attacking would otherwise stay on
+    // the holder, frozen, with their boxes in the collision world.
+    if (previousLevel && previousLevel != currentLevel && previousLevel != nextLevel) {
         previousLevel->setNodeMask(0);
+        previousLevel->deactivate();
+    }
     if (!nextLevel)
         return;
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <btBulletCollisionCommon.h>
+
 #include "app/random.h"
+#include "enemies/enemy.h"
 #include "hero/hero.h"
 #include "hero/hud.h"
 #include "world/camera_rig.h"
+#include "world/collision.h"
+#include "world/collision_box.h"
 #include "world/fade.h"
 #include "world/score.h"
 #include "world/world_matrix.h"
@@ -193,6 +198,57 @@ TEST_F(GameFlow, TheBossLevelEndsOnlyThroughItsFadeThenStageOneFollowsAtThePlaye
     EXPECT_EQ(world.currentLevel->getPosition(), world.holder->getPosition());
     EXPECT_EQ(stageOf(world.nextLevel), 2);
     EXPECT_EQ(world.nextLevel->getNodeMask(), 1u);
+}
+
+bool ofHiddenLevel(const Enemy* enemy)
+{
+    return enemy && enemy->level && enemy->level->getNodeMask() == 0;
+}
+
+// Enemies that were still attacking when their level went out of sight hang from the holder.
+int enemiesOfHiddenLevelsOnTheHolder(const World& world)
+{
+    int count = 0;
+    for (unsigned i = 0; i < world.holder->getNumChildren(); ++i)
+        count += ofHiddenLevel(dynamic_cast<const Enemy*>(world.holder->getChild(i))) ? 1 : 0;
+    return count;
+}
+
+int boxesOfHiddenLevels(const World& world)
+{
+    const btCollisionObjectArray& objects = world.collision->getWorld()->getCollisionObjectArray();
+    int count = 0;
+    for (int i = 0; i < objects.size(); ++i)
+        if (const auto* box = dynamic_cast<const CollisionBox*>(objects[i]))
+            count += ofHiddenLevel(dynamic_cast<const Enemy*>(box->owner)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(GameFlow, AGameFlownTwiceThroughEveryStageKeepsNothingOfItsHiddenLevels)
+{
+    world.startGame();
+    const auto flyFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.hero->shield = 100;  // the ship must live to see the chain through
+            world.update(0.04f);
+        }
+    };
+    for (int chained = 0; chained < 14; ++chained) {
+        Level* flown = world.currentLevel;
+        if (flown->boss) {
+            flyFrames(500);
+            flown->onBossKilled();
+        } else {
+            // The level's last stretch at game speed: its enemies come, attack and leave.
+            const double end = flown->getPosition().z() + flown->railEnd().z();
+            world.holder->setPosition(osg::Vec3d(0, 0, end + 3000.0));
+        }
+        for (int frames = 0; world.currentLevel == flown && frames < 5000; frames += 50)
+            flyFrames(50);
+        ASSERT_NE(world.currentLevel, flown) << "stage " << stageOf(flown) << " never ended";
+        EXPECT_EQ(enemiesOfHiddenLevelsOnTheHolder(world), 0) << "after stage " << stageOf(flown);
+        EXPECT_EQ(boxesOfHiddenLevels(world), 0) << "after stage " << stageOf(flown);
+    }
 }
 
 TEST_F(GameFlow, TheTitleFlightLoopsBackDuringTheFadesHold)
