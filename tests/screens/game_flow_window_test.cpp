@@ -8,34 +8,11 @@
 #include <thread>
 
 #include "support/game_window.h"
+#include "support/screen_colours.h"
 
 namespace {
 
 using Shot = osg::ref_ptr<osg::Image>;
-
-const unsigned char* pixelAt(const osg::Image& image, float x, int y)
-{
-    return image.data(static_cast<int>(x * image.s()), y);
-}
-
-bool near(const unsigned char* pixel, int r, int g, int b, int tolerance = 8)
-{
-    return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-           std::abs(pixel[2] - b) <= tolerance;
-}
-
-// The title's dark bands cover the bottom and the top 80 pixels.
-bool showsTitle(const osg::Image& image)
-{
-    return near(pixelAt(image, 0.9f, 20), 25, 25, 25) &&
-           near(pixelAt(image, 0.9f, image.t() - 20), 25, 25, 25);
-}
-
-// The pause screen clears to its light blue.
-bool showsPause(const osg::Image& image)
-{
-    return near(pixelAt(image, 0.05f, 20), 85, 170, 255);
-}
 
 int differingPixels(const osg::Image& a, const osg::Image& b)
 {

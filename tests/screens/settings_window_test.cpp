@@ -3,7 +3,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "../world/level_fixture.h"
+#include "support/screen_colours.h"
 #include "support/ship_window.h"
 
 namespace {
@@ -27,23 +27,10 @@ GameRun::Setup emptyStage(const std::string& dataHome)
     return setup;
 }
 
-bool near(const unsigned char* pixel, int r, int g, int b, int tolerance = 8)
-{
-    return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-           std::abs(pixel[2] - b) <= tolerance;
-}
-
-// The title's dark bands cover the top and the bottom; the screens over it hide them.
-bool showsTitle(const osg::Image& image)
-{
-    return near(image.data(image.s() * 9 / 10, 20), 25, 25, 25) &&
-           near(image.data(image.s() * 9 / 10, image.t() - 20), 25, 25, 25);
-}
-
+// The screens over the title hide its dark bands.
 bool showsScreenOverTitle(const osg::Image& image)
 {
-    return !near(image.data(image.s() * 9 / 10, 20), 25, 25, 25) &&
-           !near(image.data(image.s() * 9 / 10, image.t() - 20), 25, 25, 25);
+    return !showsTitle(image);
 }
 
 class SettingsWindow : public testing::Test {
