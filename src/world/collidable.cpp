@@ -14,6 +14,7 @@ void Collidable::removeBoxes()
     for (CollisionBox* box : boxes_)
         delete box;
     boxes_.clear();
+    placed_.forget();
 }
 
 std::string Collidable::getType() const
@@ -24,13 +25,15 @@ std::string Collidable::getType() const
 CollisionBox* Collidable::addBox(btCollisionShape* shape, unsigned short group, unsigned short mask)
 {
     CollisionBox* box = new CollisionBox(this, shape, group, mask);
-    boxes_.push_back(box);
+    addBox(box);
     return box;
 }
 
 void Collidable::addBox(CollisionBox* box)
 {
     boxes_.push_back(box);
+    // The new box stands nowhere yet.
+    placed_.forget();
 }
 
 bool Collidable::enableBoxes()
@@ -55,13 +58,17 @@ bool Collidable::switchBoxes(bool on)
 void Collidable::updateBoxes(const osg::Node* node)
 {
     osg::Matrix matrix;
-    if (!visibleWorldMatrix(node, matrix)) {
+    if (visibleWorldMatrix(node, matrix))
+        placeBoxes(matrix);
+    else
         disableBoxes();
+}
+
+void Collidable::placeBoxes(const osg::Matrix& matrix)
+{
+    if (placed_.take(matrix) != PlacementCache::kChanged)
         return;
-    }
-    Placement placement;
-    if (!decomposePlacement(matrix, placement))
-        return;
+    const Placement& placement = placed_.placement();
     for (CollisionBox* box : boxes_)
         box->place(placement, placement.scale);
 }

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <osg/Matrix>
 #include <osg/Node>
+
+#include "world/placement_cache.h"
 
 class btCollisionShape;
 class Collision;
@@ -37,7 +40,8 @@ public:
 
     // Places every box from the node's visible world matrix; a node without one (hidden, or
     // under a hidden node) switches the boxes off. A matrix that would give NaN or a zero
-    // scale leaves the boxes where they were.
+    // scale leaves the boxes where they were, and so does the matrix they were last placed
+    // from: an object that places its boxes here never places one of them by other means.
     void updateBoxes(const osg::Node* node);
 
     const std::vector<CollisionBox*>& getBoxes() const { return boxes_; }
@@ -49,6 +53,8 @@ public:
 
 private:
     bool switchBoxes(bool on);
+    void placeBoxes(const osg::Matrix& matrix);
 
     std::vector<CollisionBox*> boxes_;
+    PlacementCache placed_;
 };
