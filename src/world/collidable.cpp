@@ -1,7 +1,7 @@
 #include "world/collidable.h"
 
 #include "world/collision_box.h"
-#include "world/world_matrix.h"
+#include "world/world_look.h"
 
 Collidable::~Collidable()
 {
@@ -57,8 +57,13 @@ bool Collidable::switchBoxes(bool on)
 
 void Collidable::updateBoxes(const osg::Node* node)
 {
+    updateBoxes(WorldLook(node), node);
+}
+
+void Collidable::updateBoxes(const WorldLook& look, const osg::Node* node)
+{
     osg::Matrix matrix;
-    if (visibleWorldMatrix(node, matrix))
+    if (look.matrixOf(node, matrix))
         placeBoxes(matrix);
     else
         disableBoxes();

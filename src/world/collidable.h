@@ -11,6 +11,7 @@
 class btCollisionShape;
 class Collision;
 class CollisionBox;
+class WorldLook;
 
 // Mixin of every object whose boxes touch others. It owns its boxes: they are created once
 // and switched on and off as the object enters and leaves play.
@@ -43,6 +44,9 @@ public:
     // scale leaves the boxes where they were, and so does the matrix they were last placed
     // from: an object that places its boxes here never places one of them by other means.
     void updateBoxes(const osg::Node* node);
+    // The same, the node's matrix taken from a look at it or at a node above it that the caller
+    // already has (see WorldLook).
+    void updateBoxes(const WorldLook& look, const osg::Node* node);
 
     const std::vector<CollisionBox*>& getBoxes() const { return boxes_; }
 
