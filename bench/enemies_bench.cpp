@@ -3,19 +3,25 @@
 // as the level chain resets it during play. The boss levels likewise, each pass going on
 // beyond the rail's end while the boss fights, since a boss track ends only with its boss.
 // Reports the time per frame and the heap allocations per frame after a warm-up: operator new
-// as a whole, and Bullet's own allocator.
+// as a whole, and Bullet's own allocator. BM_DensestStageWorldFrame flies the densest stage
+// through the world's whole frame instead, the ship hidden as on the title, so that no hit
+// ends the flight: the enemies aim at where it would be.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
+#include "app/input.h"
 #include "bench_support.h"
 #include "counting_allocator.h"
 #include "hero/hero.h"
+#include "hero/hud.h"
 #include "world/collision.h"
 #include "world/flash_pool.h"
 #include "world/level.h"
+#include "world/score.h"
 #include "world/world.h"
 
 namespace {
@@ -37,6 +43,8 @@ World* flightWorld()
 {
     static World* world = [] {
         World* built = runFolderWorld();
+        // No key held: a ship in the frame flies straight.
+        new Input;
         while (!built->loadResourcesStep()) {
         }
         built->hero->reset();
@@ -67,29 +75,40 @@ Flight& flight(const std::string& file)
     return found->second;
 }
 
-// One frame of the flight; a new pass begins once the player is past the level's end.
+// A new pass begins once the player is past the level's end.
+void startPassWhenPast(Flight& f)
+{
+    if (f.world->getPlayerPosition().z() < f.end) {
+        f.world->holder->setPosition(osg::Vec3d());
+        f.level->reset();
+    }
+}
+
+// One frame of the level's objects, their contacts and blasts.
 void fly(Flight& f)
 {
     World* world = f.world;
-    if (world->getPlayerPosition().z() < f.end) {
-        world->holder->setPosition(osg::Vec3d());
-        f.level->reset();
-    }
+    startPassWhenPast(f);
     world->holder->setPosition(world->holder->getPosition() + osg::Vec3d(0.0, 0.0, -kScrollSpeed * kFrame));
     f.level->update(kFrame);
     world->collision->update(kFrame);
     world->flashes->update(kFrame);
 }
 
+// Two whole passes: every pool and Bullet's arrays reach their size.
+void warmUp(Flight& f, void (*frame)(Flight&))
+{
+    f.world->holder->setPosition(osg::Vec3d());
+    f.level->reset();
+    const int frames = static_cast<int>(2.0f * -f.end / (kScrollSpeed * kFrame));
+    for (int i = 0; i < frames; ++i)
+        frame(f);
+}
+
 void flyPasses(benchmark::State& state, const std::string& file)
 {
     Flight& f = flight(file);
-    f.world->holder->setPosition(osg::Vec3d());
-    f.level->reset();
-    // Two whole passes first: every pool and Bullet's arrays reach their size.
-    const int warmUp = static_cast<int>(2.0f * -f.end / (kScrollSpeed * kFrame));
-    for (int i = 0; i < warmUp; ++i)
-        fly(f);
+    warmUp(f, fly);
     const long heapBefore = heapAllocationCount();
     const long bulletBefore = bulletAllocationCount();
     for (auto _ : state)
@@ -101,11 +120,57 @@ void flyPasses(benchmark::State& state, const std::string& file)
     f.level->deactivate();
 }
 
+// One whole frame of the world.
+void flyWorldFrame(Flight& f)
+{
+    startPassWhenPast(f);
+    f.world->update(kFrame);
+}
+
 void BM_DensestStage(benchmark::State& state)
 {
     flyPasses(state, "level/6_1.bin");
 }
 BENCHMARK(BM_DensestStage)->Iterations(60 * 200);
+
+// The score counter grows with time and distance, and each new value is laid out anew, which
+// allocates: allocs/frame counts the frames that leave the score as it was,
+// allocs/score_rewrite the others.
+void BM_DensestStageWorldFrame(benchmark::State& state)
+{
+    World* world = flightWorld();
+    world->hero->setVisible(false);
+    world->hud->setVisible(false);
+    Flight& f = flight("level/6_1.bin");
+    warmUp(f, flyWorldFrame);
+    long quietFrames = 0, quietAllocations = 0;
+    long rewriteFrames = 0, rewriteAllocations = 0;
+    const long bulletBefore = bulletAllocationCount();
+    for (auto _ : state) {
+        const uint32_t score = world->score->total();
+        const long heap = heapAllocationCount();
+        flyWorldFrame(f);
+        const long allocations = heapAllocationCount() - heap;
+        if (world->score->total() == score) {
+            ++quietFrames;
+            quietAllocations += allocations;
+        } else {
+            ++rewriteFrames;
+            rewriteAllocations += allocations;
+        }
+    }
+    const auto perFrame = [](long count, long frames) {
+        return frames > 0 ? static_cast<double>(count) / static_cast<double>(frames) : 0.0;
+    };
+    state.counters["allocs/frame"] = perFrame(quietAllocations, quietFrames);
+    state.counters["allocs/score_rewrite"] = perFrame(rewriteAllocations, rewriteFrames);
+    state.counters["bullet_allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bulletAllocationCount() - bulletBefore), benchmark::Counter::kAvgIterations);
+    f.level->deactivate();
+    world->hero->setVisible(true);
+    world->hud->setVisible(true);
+}
+BENCHMARK(BM_DensestStageWorldFrame)->Iterations(60 * 200);
 
 void BM_DragonLevel(benchmark::State& state)
 {

@@ -32,6 +32,7 @@
 #include "world/record_io.h"
 #include "world/score.h"
 #include "world/world.h"
+#include "world/world_look.h"
 #include "world/world_matrix.h"
 
 namespace {
@@ -212,11 +213,18 @@ void Enemy::resetFlight(int freshHitPoints)
     setVisible(false);
 }
 
-void Enemy::updateBody(float dt)
+void Enemy::checkPassedAndUpdateBody(float dt, bool judged)
 {
+    if (state == kEnemyExploded || state == kEnemyPassed)
+        return;
+    const WorldLook bank(bankNode.get());
+    if (judged)
+        checkPassedFrom(bank);
+    if (state == kEnemyPassed)
+        return;
     fadeHitFlash(dt);
     wobble(dt, 5.5f);
-    updateBoxes(getBodyNode());
+    updateBoxes(bank, getBodyNode());
 }
 
 void Enemy::runBehaviours(float dt)
@@ -498,14 +506,24 @@ void Enemy::takeOutOfPlay()
 
 void Enemy::checkPassed()
 {
-    leaveWhenBehind(kPassedDistance);
+    checkPassedFrom(WorldLook(getBodyNode()));
+}
+
+void Enemy::checkPassedFrom(const WorldLook& look)
+{
+    leaveWhenBehind(kPassedDistance, look);
 }
 
 void Enemy::leaveWhenBehind(float margin)
 {
-    bool inScene = false;
-    const osg::Vec3f position = translationOf(getBodyNode(), inScene);
-    if (!inScene || position.z() > world->getPlayerPosition().z() + margin)
+    leaveWhenBehind(margin, WorldLook(getBodyNode()));
+}
+
+void Enemy::leaveWhenBehind(float margin, const WorldLook& look)
+{
+    osg::Matrix body;
+    const bool inScene = look.matrixOf(getBodyNode(), body);
+    if (!inScene || osg::Vec3f(body.getTrans()).z() > world->getPlayerPosition().z() + margin)
         leaveScene();
 }
 

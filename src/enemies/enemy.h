@@ -19,6 +19,7 @@ class LeavingBehavior;
 class Level;
 class ProjectileSystem;
 class World;
+class WorldLook;
 
 // What an enemy is doing; 4 is not used.
 enum EnemyState : short {
@@ -195,8 +196,10 @@ protected:
     void addMissileLauncher(osg::Node* follow, int power);
     // Waiting at the origin of its placement, level, detached and hidden, with fresh hit points.
     void resetFlight(int freshHitPoints);
-    // Flash, wobble and boxes following the body, while the enemy is in play.
-    void updateBody(float dt);
+    // Once the behaviours are done moving the enemy: passed or not, when judged, by
+    // Enemy::checkPassed's rule, then, while still in play, flash, wobble and boxes following the
+    // body. Only the body turns from there on: one look at its parent serves both.
+    void checkPassedAndUpdateBody(float dt, bool judged);
     // Once shouldAppear allows it: arrival, attack and departure in turn.
     void runBehaviours(float dt);
     // Loses the damage, counts the hit and flashes red; false, and nothing changes, once the
@@ -206,8 +209,13 @@ protected:
     void fadeFlashColours(float dt);
     // The kill scored and the enemy out of play, without blast or sound.
     void killQuietly();
-    // Passed once its body is more than margin behind the player, or out of the scene.
+    // Enemy::checkPassed's rule, the body's matrix taken from a look the caller already has
+    // (see WorldLook).
+    void checkPassedFrom(const WorldLook& look);
+    // Passed once its body is more than margin behind the player, or out of the scene; the
+    // body's matrix taken from the look, when the caller has one.
     void leaveWhenBehind(float margin);
+    void leaveWhenBehind(float margin, const WorldLook& look);
     // Seconds until the player reaches the point `distance` short of the enemy.
     float timeToArrivalPoint();
     // A fresh swing, begun at a random point of its period.

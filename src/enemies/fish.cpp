@@ -37,10 +37,7 @@ void Fish::update(float dt)
         comingBehavior->update(this, dt);
     }
     updateGuns(dt);
-    if (state == kEnemyComing || state == kEnemyAttacking || state == kEnemyLeaving)
-        checkPassed();
-    if (state != kEnemyExploded && state != kEnemyPassed)
-        updateBody(dt);
+    checkPassedAndUpdateBody(dt, state == kEnemyComing || state == kEnemyAttacking || state == kEnemyLeaving);
 }
 
 std::string Fish::getType()

@@ -27,9 +27,5 @@ void FlyingEnemy::update(float dt)
         return;
     runBehaviours(dt);
     updateGuns(dt);
-    if (state == kEnemyAttacking || state == kEnemyLeaving)
-        checkPassed();
-    if (state == kEnemyExploded || state == kEnemyPassed)
-        return;
-    updateBody(dt);
+    checkPassedAndUpdateBody(dt, state == kEnemyAttacking || state == kEnemyLeaving);
 }

@@ -12,6 +12,7 @@
 #include "world/collectible_pool.h"
 #include "world/level.h"
 #include "world/world.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -201,9 +202,12 @@ void Hebi::update(float dt)
     updateMissileVolley(dt);
     if (state == kEnemyAttacking || state == kEnemyLeaving)
         checkPassed();
+    // The links and the head's body move below the placement node only, which the behaviours
+    // have placed: one look at it serves them all.
+    const WorldLook placement(placementNode.get());
     bool legsLeft = false;
     for (const osg::ref_ptr<HebiSmall>& segment : segments) {
-        segment->update(dt);
+        segment->update(dt, placement);
         legsLeft = legsLeft || (segment->partType == HebiSmall::kLeg && !segment->isDestroyed());
     }
     if (state == kEnemyExploded || state == kEnemyPassed)
@@ -211,7 +215,7 @@ void Hebi::update(float dt)
     if (!legsLeft && hitPoints == 0)
         startDying();
     fadeHitFlash(dt);
-    updateBoxes(bodyNode.get());
+    updateBoxes(placement, bodyNode.get());
 }
 
 void Hebi::startAttack()

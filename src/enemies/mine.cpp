@@ -3,6 +3,7 @@
 #include <osg/Math>
 
 #include "app/random.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -50,13 +51,18 @@ void Mine::reset()
 
 void Mine::update(float dt)
 {
-    if (state == kEnemyWaiting)
-        checkPassed();
     if (state == kEnemyExploded || state == kEnemyPassed)
+        return;
+    // Only the mine's own nodes turn from here on: one look at it serves the passing check and
+    // the boxes.
+    const WorldLook mine(this);
+    if (state == kEnemyWaiting)
+        checkPassedFrom(mine);
+    if (state == kEnemyPassed)
         return;
     fadeHitFlash(dt);
     spin(dt);
-    updateBoxes(bodyNode.get());
+    updateBoxes(mine, bodyNode.get());
 }
 
 std::string Mine::getType()

@@ -7,6 +7,7 @@
 #include "enemies/snake_shinpuu_attack.h"
 #include "world/collectible_pool.h"
 #include "world/world.h"
+#include "world/world_look.h"
 #include "world/world_matrix.h"
 
 namespace {
@@ -126,9 +127,12 @@ void Snake::update(float dt)
         checkPassed();
     if (state == kEnemyExploded || state == kEnemyPassed)
         return;
+    // The links move below the placement node only, which the behaviours have placed: one
+    // look at it serves them all.
+    const WorldLook placement(placementNode.get());
     bool anyLeft = false;
     for (const osg::ref_ptr<SnakeSmall>& segment : segments) {
-        segment->update(dt);
+        segment->update(dt, placement);
         anyLeft = anyLeft || !segment->isDestroyed();
     }
     if (!anyLeft)

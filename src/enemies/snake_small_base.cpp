@@ -3,6 +3,7 @@
 #include <osg/Math>
 
 #include "app/direction.h"
+#include "world/world_look.h"
 
 SnakeSmallBase::SnakeSmallBase(Enemy* leader, float spacing)
     : Enemy(leader->getWorld(), osg::Matrixd::identity()), leader(leader), spacing(spacing)
@@ -46,12 +47,17 @@ void SnakeSmallBase::restore()
 
 void SnakeSmallBase::update(float dt)
 {
+    update(dt, WorldLook(this));
+}
+
+void SnakeSmallBase::update(float dt, const WorldLook& look)
+{
     follow();
     updateGuns(dt);
     if (state == kEnemyExploded || state == kEnemyPassed)
         return;
     fadeHitFlash(dt);
-    updateBoxes(bankNode.get());
+    updateBoxes(look, bankNode.get());
 }
 
 void SnakeSmallBase::setVisible(bool on)

@@ -19,6 +19,9 @@ public:
     void restore() override;
     // Follows its leader; the missiles of its launcher fly on once it has burst.
     void update(float dt) override;
+    // The same, its boxes' matrix taken from a look at a node above it that the chain took
+    // once for all its links (see WorldLook): a link only moves below its own node.
+    void update(float dt, const WorldLook& look);
     void setVisible(bool on) override;
     // Counts and flashes; below zero hit points the link is destroyed, yet keeps its box.
     void hit(int kind, int damage) override;

@@ -276,9 +276,7 @@ void Hero::update(float dt)
     dashClock += dt;
     updateState(dt);
     updateWobble(dt);
-    bodyBox->updateTransform(mainNode.get());
-    lockBox->updateTransform(mainNode.get());
-    wallBox->updateTransform(mainNode.get());
+    CollisionBox::updateTransforms({bodyBox, lockBox, wallBox}, mainNode.get());
     laserGun->update(dt);
     launcher->update(dt);
     trail->update(dt);

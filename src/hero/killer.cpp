@@ -15,11 +15,25 @@ Killer Killer::plane(osg::Node* owner, const osg::Vec3f& centre)
 
 void Killer::kill(Proj* p) const
 {
+    osg::Vec3f owner;
+    if (ownerPlace(owner))
+        kill(p, owner);
+}
+
+bool Killer::ownerPlace(osg::Vec3f& place) const
+{
     osg::Matrix ownerMatrix;
+    if (!visibleWorldMatrix(owner_, standIn_, ownerMatrix))
+        return false;
+    place = ownerMatrix.getTrans();
+    return true;
+}
+
+void Killer::kill(Proj* p, const osg::Vec3f& o) const
+{
     osg::Matrix projMatrix;
-    if (!visibleWorldMatrix(owner_, standIn_, ownerMatrix) || !visibleWorldMatrix(p, projMatrix))
+    if (!visibleWorldMatrix(p, projMatrix))
         return;
-    const osg::Vec3f o = ownerMatrix.getTrans();
     const osg::Vec3f q = projMatrix.getTrans();
     if (mode_ != boxMode) {
         if (o.z() + center_.z() < q.z())

@@ -19,6 +19,11 @@ public:
     static Killer plane(osg::Node* owner, const osg::Vec3f& centre);
 
     void kill(Proj* p) const;
+    // The same for a gun's many projectiles in a row: the owner does not move while they do,
+    // so the gun looks at it once (false: neither owner nor stand-in has a place, nothing is
+    // killed) and judges each projectile by that place.
+    bool ownerPlace(osg::Vec3f& place) const;
+    void kill(Proj* p, const osg::Vec3f& owner) const;
 
     osg::Node* owner_;
     osg::Vec3f center_;

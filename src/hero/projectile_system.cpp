@@ -32,14 +32,24 @@ void ProjectileSystem::reset()
 void ProjectileSystem::update(float dt)
 {
     emitter_->update(dt);
+    // The killer's owner stays put while the shots move: looked at once, for the first shot.
+    bool ownerLooked = false;
+    bool ownerFound = false;
+    osg::Vec3f owner;
     for (Proj* p : pool_) {
         if (!p->isActive())
             continue;
         if (behavior_)
             behavior_->apply(p, dt);
         p->update(dt);
-        if (killer_)
-            killer_->kill(p);
+        if (!killer_)
+            continue;
+        if (!ownerLooked) {
+            ownerFound = killer_->ownerPlace(owner);
+            ownerLooked = true;
+        }
+        if (ownerFound)
+            killer_->kill(p, owner);
     }
 }
 

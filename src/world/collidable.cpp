@@ -1,7 +1,7 @@
 #include "world/collidable.h"
 
 #include "world/collision_box.h"
-#include "world/world_matrix.h"
+#include "world/world_look.h"
 
 Collidable::~Collidable()
 {
@@ -14,6 +14,7 @@ void Collidable::removeBoxes()
     for (CollisionBox* box : boxes_)
         delete box;
     boxes_.clear();
+    placed_.forget();
 }
 
 std::string Collidable::getType() const
@@ -24,13 +25,15 @@ std::string Collidable::getType() const
 CollisionBox* Collidable::addBox(btCollisionShape* shape, unsigned short group, unsigned short mask)
 {
     CollisionBox* box = new CollisionBox(this, shape, group, mask);
-    boxes_.push_back(box);
+    addBox(box);
     return box;
 }
 
 void Collidable::addBox(CollisionBox* box)
 {
     boxes_.push_back(box);
+    // The new box stands nowhere yet.
+    placed_.forget();
 }
 
 bool Collidable::enableBoxes()
@@ -54,14 +57,23 @@ bool Collidable::switchBoxes(bool on)
 
 void Collidable::updateBoxes(const osg::Node* node)
 {
+    updateBoxes(WorldLook(node), node);
+}
+
+void Collidable::updateBoxes(const WorldLook& look, const osg::Node* node)
+{
     osg::Matrix matrix;
-    if (!visibleWorldMatrix(node, matrix)) {
+    if (look.matrixOf(node, matrix))
+        placeBoxes(matrix);
+    else
         disableBoxes();
+}
+
+void Collidable::placeBoxes(const osg::Matrix& matrix)
+{
+    if (placed_.take(matrix) != PlacementCache::kChanged)
         return;
-    }
-    Placement placement;
-    if (!decomposePlacement(matrix, placement))
-        return;
+    const Placement& placement = placed_.placement();
     for (CollisionBox* box : boxes_)
         box->place(placement, placement.scale);
 }

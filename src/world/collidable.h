@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <osg/Matrix>
 #include <osg/Node>
+
+#include "world/placement_cache.h"
 
 class btCollisionShape;
 class Collision;
 class CollisionBox;
+class WorldLook;
 
 // Mixin of every object whose boxes touch others. It owns its boxes: they are created once
 // and switched on and off as the object enters and leaves play.
@@ -37,8 +41,12 @@ public:
 
     // Places every box from the node's visible world matrix; a node without one (hidden, or
     // under a hidden node) switches the boxes off. A matrix that would give NaN or a zero
-    // scale leaves the boxes where they were.
+    // scale leaves the boxes where they were, and so does the matrix they were last placed
+    // from: an object that places its boxes here never places one of them by other means.
     void updateBoxes(const osg::Node* node);
+    // The same, the node's matrix taken from a look at it or at a node above it that the caller
+    // already has (see WorldLook).
+    void updateBoxes(const WorldLook& look, const osg::Node* node);
 
     const std::vector<CollisionBox*>& getBoxes() const { return boxes_; }
 
@@ -49,6 +57,8 @@ public:
 
 private:
     bool switchBoxes(bool on);
+    void placeBoxes(const osg::Matrix& matrix);
 
     std::vector<CollisionBox*> boxes_;
+    PlacementCache placed_;
 };

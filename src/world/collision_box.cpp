@@ -63,14 +63,22 @@ void CollisionBox::collide(CollisionBox* other, btPersistentManifold* manifold)
 
 void CollisionBox::updateTransform(const osg::Node* node)
 {
+    updateTransforms({this}, node);
+}
+
+void CollisionBox::updateTransforms(std::initializer_list<CollisionBox*> boxes, const osg::Node* node)
+{
     osg::Matrix matrix;
     if (!visibleWorldMatrix(node, matrix)) {
-        activate(false);
+        for (CollisionBox* box : boxes)
+            box->activate(false);
         return;
     }
     Placement placement;
-    if (decomposePlacement(matrix, placement))
-        place(placement, osg::Vec3f(1.0f, 1.0f, 1.0f));
+    if (!decomposePlacement(matrix, placement))
+        return;
+    for (CollisionBox* box : boxes)
+        box->place(placement, osg::Vec3f(1.0f, 1.0f, 1.0f));
 }
 
 void CollisionBox::place(const Placement& node, const osg::Vec3f& offsetScale)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -35,6 +36,8 @@ public:
     // Places this box from the node as Collidable::updateBoxes does, except that the offset
     // is not scaled; a node without a visible world matrix switches the box off.
     void updateTransform(const osg::Node* node);
+    // The same for several boxes following one node, from one look at it.
+    static void updateTransforms(std::initializer_list<CollisionBox*> boxes, const osg::Node* node);
     // World transform from the node's placement with the offset scaled by offsetScale; the
     // shape takes the node's scale.
     void place(const Placement& node, const osg::Vec3f& offsetScale);

@@ -7,6 +7,7 @@
 #include "world/collision_box.h"
 #include "world/level.h"
 #include "world/world.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -77,11 +78,14 @@ void ObArrow::restore()
 
 void ObArrow::update(float dt)
 {
-    fadeOut();
+    // Only the arrow slides, under its outer transform: one look at that serves the fade before
+    // the slide and the boxes after it.
+    const WorldLook outer(bodyNode_.get());
+    fadeOut(outer);
     if (movable_)
         move(dt);
     updatePassageFade(dt);
-    updateBoxes(movingNode_.get());
+    updateBoxes(outer, movingNode_.get());
 }
 
 std::string ObArrow::getType()

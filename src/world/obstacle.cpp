@@ -10,7 +10,7 @@
 #include "world/level.h"
 #include "world/record_io.h"
 #include "world/world.h"
-#include "world/world_matrix.h"
+#include "world/world_look.h"
 
 namespace {
 
@@ -242,10 +242,10 @@ void Obstacle::enterPlay()
     updateBoxes(this);
 }
 
-bool Obstacle::distanceAhead(float& distance)
+bool Obstacle::distanceAhead(const WorldLook& look, float& distance)
 {
     osg::Matrix matrix;
-    if (!visibleWorldMatrix(getBodyNode(), matrix))
+    if (!look.matrixOf(getBodyNode(), matrix))
         return false;
     // The track runs toward -z: positive while the obstacle is still ahead.
     distance = level_->getWorld()->getPlayerPosition().z() - static_cast<float>(matrix.getTrans().z());
@@ -260,22 +260,22 @@ void Obstacle::setAlpha(float alpha)
 void Obstacle::fadeInOut()
 {
     float distance = 0.0f;
-    if (distanceAhead(distance))
+    if (distanceAhead(WorldLook(getBodyNode()), distance))
         setAlpha(distance > 50.0f ? approachAlpha(distance) : nearAlpha(distance, 50.0));
 }
 
 void Obstacle::fadeIn()
 {
     float distance = 0.0f;
-    if (distanceAhead(distance))
+    if (distanceAhead(WorldLook(getBodyNode()), distance))
         setAlpha(approachAlpha(distance));
 }
 
-void Obstacle::fadeOut()
+void Obstacle::fadeOut(const WorldLook& look)
 {
     float distance = 0.0f;
     // Once passed, it keeps the alpha it had.
-    if (!distanceAhead(distance) || distance < 0.0f)
+    if (!distanceAhead(look, distance) || distance < 0.0f)
         return;
     setAlpha(distance > 20.0f ? 1.0f : nearAlpha(distance, 20.0));
 }

@@ -15,6 +15,7 @@
 #include "world/target.h"
 
 class Level;
+class WorldLook;
 
 // Base of the level objects that stand in the ship's way: walls that hurt on contact and
 // passages that pay for flying through. An obstacle can never be locked on or destroyed.
@@ -59,10 +60,11 @@ public:
     // The parts that depend on the record's values.
     virtual void buildParts();
     virtual void clearParts();
-    // The alpha of material_ by how far ahead of the player the body node lies.
+    // The alpha of material_ by how far ahead of the player the body node lies; fadeOut takes
+    // the body node's matrix from a look the caller already has (see WorldLook).
     virtual void fadeInOut();
     virtual void fadeIn();
-    virtual void fadeOut();
+    virtual void fadeOut(const WorldLook& look);
     virtual void move(float dt);
 
     // The filled look's material becomes a copy of the model's, so that one obstacle's fade
@@ -110,8 +112,9 @@ protected:
     void restoreAtRest();
 
 private:
-    // How far ahead of the player the body node lies; false without a world matrix.
-    bool distanceAhead(float& distance);
+    // How far ahead of the player the body node lies, its matrix taken from the look; false
+    // without a world matrix.
+    bool distanceAhead(const WorldLook& look, float& distance);
     void setAlpha(float alpha);
     // The passage part's own material; null without one.
     osg::Material* passageMaterial() const;

@@ -74,12 +74,17 @@ bool visibleWorldMatrix(const osg::Node* node, const osg::Node* standIn, osg::Ma
     return visibleWorldMatrix(node, matrix) || visibleWorldMatrix(standIn, matrix);
 }
 
-bool decomposePlacement(const osg::Matrix& matrix, Placement& placement)
+bool isUsablePlacement(const Placement& placement)
 {
-    osg::Quat scaleOrientation;
-    matrix.decompose(placement.translation, placement.rotation, placement.scale, scaleOrientation);
     const osg::Vec4d rotation = placement.rotation.asVec4();
     return isFinite(placement.translation) && isFinite(placement.scale) && std::isfinite(rotation.x())
         && std::isfinite(rotation.y()) && std::isfinite(rotation.z()) && std::isfinite(rotation.w())
         && placement.scale.x() != 0.0f && placement.scale.y() != 0.0f && placement.scale.z() != 0.0f;
+}
+
+bool decomposePlacement(const osg::Matrix& matrix, Placement& placement)
+{
+    osg::Quat scaleOrientation;
+    matrix.decompose(placement.translation, placement.rotation, placement.scale, scaleOrientation);
+    return isUsablePlacement(placement);
 }

@@ -28,6 +28,9 @@ struct Placement {
     osg::Vec3f scale;
 };
 
-// False when a part comes out non-finite (a NaN or infinite element) or a scale is zero:
-// neither must reach the physics library, whose shapes cannot come back from a zero scale.
+// False when a part is non-finite (a NaN or infinite element) or a scale is zero: neither
+// must reach the physics library, whose shapes cannot come back from a zero scale.
+bool isUsablePlacement(const Placement& placement);
+
+// The matrix taken apart; false when the parts are not usable, as above.
 bool decomposePlacement(const osg::Matrix& matrix, Placement& placement);

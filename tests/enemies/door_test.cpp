@@ -7,6 +7,7 @@
 #include <osg/BlendFunc>
 #include <osgDB/Registry>
 
+#include "../world/box_probe.h"
 #include "../world/level_fixture.h"
 #include "support/temp_folder.h"
 #include "app/bullet_conversions.h"
@@ -352,6 +353,26 @@ TEST_F(DoorTest, OnceTheSwitchIsOnTheLeavesSlideApartSmoothlyInOneSecondOverTheS
         EXPECT_EQ(door->getState(), Tobira::kOpen);
         EXPECT_EQ(osg::Vec3f(first->positionNode->getPosition()), osg::Vec3f(-38, 18, 0));
     }
+}
+
+TEST_F(DoorTest, FrameByFrameASlidingLeafIsMetWhereItSlidesAndNoLongerWhereItWasShut)
+{
+    Tobira* door = readDoor({0, 0, -300});
+    const Amado* leaf = door->leaves[0];
+    const CollisionBox* box = leaf->getBoxes().front();
+    BoxProbe probe(world()->collision);
+    const osg::Vec3f shut = libraryWorldPoint(leaf->positionNode.get());
+    ASSERT_TRUE(probe.touches(box, shut));
+    door->switches[0]->hit(0, 15);
+    for (int frame = 0; frame < 70; ++frame) {
+        SCOPED_TRACE(frame);
+        door->update(1.0f / 60.0f);
+        const osg::Vec3f now = libraryWorldPoint(leaf->positionNode.get());
+        expectNear(boxOrigin(box), now);
+        EXPECT_TRUE(probe.touches(box, now));
+    }
+    expectNear(libraryWorldPoint(leaf->positionNode.get()), shut + kLeafSlides[0]);
+    EXPECT_FALSE(probe.touches(box, shut));
 }
 
 TEST_F(DoorTest, TheShipTouchingALeafTakesTenAndTouchingTheSwitchNothing)

@@ -5,6 +5,7 @@
 #include "enemies/delaster.h"
 #include "enemies/enemy_response.h"
 #include "enemies/teleport_arrival.h"
+#include "../world/box_probe.h"
 #include "../world/level_fixture.h"
 #include "enemy_fixture.h"
 #include "world/collision.h"
@@ -14,6 +15,8 @@
 #include "hero/emitter.h"
 #include "hero/hero.h"
 #include "hero/laser_bill_gun.h"
+#include "hero/laser_enemy_gun.h"
+#include "hero/proj.h"
 #include "world/world_matrix.h"
 
 namespace {
@@ -224,6 +227,81 @@ TEST_F(EnemyTest, RemovedFromTheSceneItGoesBackUnderItsLevelWithItsBoxesOff)
     fixture.level->deactivate();
     EXPECT_EQ(enemy->getParent(0), fixture.level.get());
     EXPECT_FALSE(anyBoxInWorld(enemy));
+}
+
+TEST_F(EnemyTest, FrameByFrameItsBoxAndItsShotsAreMetWhereTheyFlyNotWhereTheyWere)
+{
+    // Arriving from the side, firing, leaving, in the holder as the track scrolls by.
+    LevelBytes bytes;
+    bytes.int32(4).int32(3).int32(100).int32(1).fixedPose({0, 0, -300}, {1, 1, 1});
+    std::istringstream in(bytes.str());
+    fixture.level->readObject("Delaster", in);
+    auto* enemy = dynamic_cast<Delaster*>(fixture.level->getObjects().front());
+    ASSERT_TRUE(enemy);
+    fixture.level->reset();
+    World* world = fixture.world.world;
+    BoxProbe probe(world->collision);
+    const CollisionBox* box = enemy->getBoxes().front();
+    const float dt = 1.0f / 60.0f;
+    std::vector<osg::Vec3f> centres;
+    int leftBehind = 0;
+    int shotsFollowed = 0;
+    bool leaving = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        SCOPED_TRACE(frame);
+        fixture.movePlayerTo(-250.0f - 100.0f * dt * static_cast<float>(frame));
+        enemy->update(dt);
+        leaving = leaving || enemy->getState() == kEnemyLeaving;
+        if (!box->isInWorld())
+            continue;
+        centres.push_back(libraryWorldPoint(enemy->getBodyNode(), box->offset));
+        EXPECT_LT((boxOrigin(box) - centres.back()).length(), 1e-3f);
+        EXPECT_TRUE(probe.touches(box, centres.back()));
+        // Turned as the wobbling body is turned now.
+        const osg::Vec3d along =
+            osg::Matrix::transform3x3(osg::Vec3d(1, 0, 0), enemy->getBodyNode()->getWorldMatrices().front());
+        const btVector3 x = box->getWorldTransform().getBasis() * btVector3(1, 0, 0);
+        EXPECT_LT((osg::Vec3d(x.x(), x.y(), x.z()) - along).length(), 1e-5);
+        // Ten frames back, unless it has not gone clear of the place since.
+        if (centres.size() > 10 && (centres.back() - centres[centres.size() - 11]).length() > 12.0f) {
+            EXPECT_FALSE(probe.touches(box, centres[centres.size() - 11]));
+            ++leftBehind;
+        }
+        for (Proj* shot : enemy->laserGun->getPool()) {
+            if (!shot->isActive())
+                continue;
+            const osg::Vec3f at = libraryWorldPoint(shot);
+            EXPECT_LT((boxOrigin(shot->getBoxes().front()) - at).length(), 1e-3f);
+            EXPECT_TRUE(probe.touches(shot->getBoxes().front(), at));
+            ++shotsFollowed;
+        }
+    }
+    EXPECT_TRUE(leaving);
+    EXPECT_GT(centres.size(), 100u);
+    EXPECT_GT(leftBehind, 50);
+    EXPECT_GT(shotsFollowed, 50);
+}
+
+TEST_F(EnemyTest, InAHiddenLevelItsBoxIsOutOfTheWorldAndMetNowhere)
+{
+    fixture.movePlayerTo(-250.0f);
+    for (const short state : {kEnemyComing, kEnemyAttacking}) {
+        SCOPED_TRACE(state);
+        Delaster* enemy = enemyInPlay({0, 0, -300});
+        enemy->setState(state);
+        fixture.level->setNodeMask(1);
+        enemy->update(0.01f);
+        const CollisionBox* box = enemy->getBoxes().front();
+        ASSERT_TRUE(box->isInWorld());
+        const osg::Vec3f centre = libraryWorldPoint(enemy->getBodyNode());
+        BoxProbe probe(fixture.world.world->collision);
+        ASSERT_TRUE(probe.touches(box, centre));
+        fixture.level->setNodeMask(0);
+        enemy->update(0.01f);
+        EXPECT_FALSE(box->isInWorld());
+        EXPECT_FALSE(probe.touches(box, centre));
+        fixture.level->setNodeMask(1);
+    }
 }
 
 TEST_F(EnemyTest, SpeedsFollowTheDifficulty)

@@ -12,6 +12,7 @@
 #include "enemies/snake_coming.h"
 #include "enemies/snake_coming_no_attach.h"
 #include "enemies/snake_shinpuu_attack.h"
+#include "../world/box_probe.h"
 #include "enemy_fixture.h"
 #include "world/collectible_pool.h"
 #include "world/collision.h"
@@ -451,6 +452,31 @@ TEST_F(SnakeTest, AShotHitsALinkOfASnakeThatFliesIn)
     EXPECT_EQ(link->hitPoints, 5);
     EXPECT_EQ(score().hits, 1);
     EXPECT_EQ(snake->segments[0]->hitPoints, SnakeSmall::kHitPoints);
+}
+
+TEST_F(SnakeTest, FrameByFrameALinksBoxIsMetWhereTheLinkFliesNotWhereItWas)
+{
+    Snake* snake = arrivedSnake(1);
+    const SnakeSmall* link = snake->segments[4].get();
+    const CollisionBox* box = link->getBoxes().front();
+    BoxProbe probe(world()->collision);
+    std::vector<osg::Vec3f> centres;
+    int leftBehind = 0;
+    for (int frame = 1; frame <= 300; ++frame) {
+        SCOPED_TRACE(frame);
+        fixture.movePlayerTo(-200.0f - 100.0f * kFrame * static_cast<float>(frame));
+        snake->update(kFrame);
+        ASSERT_TRUE(box->isInWorld());
+        centres.push_back(libraryWorldPoint(link->bankNode.get()));
+        EXPECT_LT((boxOrigin(box) - centres.back()).length(), 1e-3f);
+        EXPECT_TRUE(probe.touches(box, centres.back()));
+        // A fifth of a second back, unless it has not gone clear of the place since.
+        if (centres.size() > 20 && (centres.back() - centres[centres.size() - 21]).length() > 10.0f) {
+            EXPECT_FALSE(probe.touches(box, centres[centres.size() - 21]));
+            ++leftBehind;
+        }
+    }
+    EXPECT_GT(leftBehind, 100);
 }
 
 TEST_F(SnakeTest, ItsRecordAndYamlCarryTheNumberOfLinks)

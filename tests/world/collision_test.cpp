@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <btBulletCollisionCommon.h>
 #include <osg/Group>
 #include <osg/MatrixTransform>
+#include <osg/PositionAttitudeTransform>
 
 #include "world/collidable.h"
 #include "world/collision.h"
@@ -352,6 +354,54 @@ TEST_F(CollisionTest, AHiddenNodeSwitchesItsBoxesOff)
         EXPECT_FALSE(object->box->isInWorld());
         EXPECT_FALSE(collision.contains(object->box));
     }
+}
+
+TEST_F(CollisionTest, BoxesArePlacedAnewExactlyWhenTheirNodeMovedInTheWorld)
+{
+    std::unique_ptr<Body> object = body(0x002, 0x008);
+    osg::ref_ptr<osg::PositionAttitudeTransform> parent = new osg::PositionAttitudeTransform;
+    parent->addChild(object->node);
+    object->node->setMatrix(osg::Matrix::rotate(0.5, 0, 0, 1) * osg::Matrix::translate(1, 0, -100));
+    object->updateBoxes(object->node.get());
+    const int placed = object->box->getUpdateRevisionInternal();
+
+    object->updateBoxes(object->node.get());
+    EXPECT_EQ(object->box->getUpdateRevisionInternal(), placed) << "standing still, the box is left alone";
+
+    const struct {
+        const char* name;
+        std::function<void()> move;
+        osg::Vec3d parentAt;
+    } moves[] = {
+        {"the parent moves", [&] { parent->setPosition(osg::Vec3d(0, 0, -30)); }, {0, 0, -30}},
+        {"by the least step", [&] { parent->setPosition(osg::Vec3d(0, 0, -30 - 1e-9)); }, {0, 0, -30 - 1e-9}},
+        {"the parent turns", [&] { parent->setAttitude(osg::Quat(0.25, osg::Vec3d(0, 1, 0))); }, {0, 0, -30 - 1e-9}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        const int before = object->box->getUpdateRevisionInternal();
+        m.move();
+        object->updateBoxes(object->node.get());
+        EXPECT_NE(object->box->getUpdateRevisionInternal(), before);
+        const osg::Vec3d expected = parent->getAttitude() * osg::Vec3d(1, 0, -100) + m.parentAt;
+        EXPECT_NEAR(origin(object->box).x(), expected.x(), 1e-4);
+        EXPECT_NEAR(origin(object->box).z(), expected.z(), 1e-4);
+    }
+}
+
+TEST_F(CollisionTest, ABoxAddedOrRebuiltAfterAPlacementIsPlacedThoughItsNodeStayed)
+{
+    std::unique_ptr<Body> object = body(0x002, 0x008, 10, -100);
+    btBoxShape second(btVector3(1, 1, 1));
+    CollisionBox* added = object->addBox(&second, 0x002, 0x008);
+    added->offset = osg::Vec3f(0, 3, 0);
+    object->updateBoxes(object->node.get());
+    EXPECT_LT((origin(added) - btVector3(10, 3, -100)).length(), 1e-4f);
+
+    object->removeBoxes();
+    CollisionBox* rebuilt = object->addBox(&second, 0x002, 0x008);
+    object->updateBoxes(object->node.get());
+    EXPECT_LT((origin(rebuilt) - btVector3(10, 0, -100)).length(), 1e-4f);
 }
 
 TEST_F(CollisionTest, AMatrixThatWouldGiveNaNLeavesTheBoxWhereItWas)

@@ -9,6 +9,7 @@
 #include <osg/Math>
 
 #include "app/random.h"
+#include "box_probe.h"
 #include "level_fixture.h"
 #include "obstacle_fixture.h"
 #include "support/temp_folder.h"
@@ -409,6 +410,80 @@ TEST(StillObstacles, WindmillAndBlocksThatAreNotMovableStandStillButPlaceTheirBo
         obstacle->update(0.01f);
         expectNear(boxOrigin(obstacle->getBoxes()[0]), before + osg::Vec3f(0, 20, 0));
     }
+}
+
+// Frame by frame, a probe in the collision world meets a blade's box where the scene graph
+// turns the blade now, and no longer where it stood half a second before.
+TEST(MovingObstacleBoxes, TheWindmillsBladesAreMetWhereTheyTurnNotWhereTheyWere)
+{
+    ObstacleWorld fixture;
+    auto* windmill = dynamic_cast<Fuusha*>(fixture.place("Fuusha", {0, 0, -100}, {1, 1, 1}, 1));
+    ASSERT_TRUE(windmill);
+    BoxProbe probe(fixture.world.collision);
+    const CollisionBox* blade = windmill->getBoxes()[0];
+    std::vector<osg::Vec3f> centres;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        fixture.frame(0.05f);
+        centres.push_back(libraryWorldPoint(windmill->movingNode_.get(), {-9, 0, 0}));
+        expectNear(boxOrigin(blade), centres.back(), 1e-4f);
+        EXPECT_TRUE(probe.touches(blade, centres.back()));
+        if (frame >= 10) {
+            EXPECT_FALSE(probe.touches(blade, centres[frame - 10]));
+        }
+    }
+}
+
+TEST(MovingObstacleBoxes, TheSlidingArrowsBoxesRideWithItEveryFrame)
+{
+    ObstacleWorld fixture;
+    auto* arrow = dynamic_cast<ObArrow*>(fixture.place("ObArrow", {0, 0, -500}, {1, 1, 1}, 1));
+    ASSERT_TRUE(arrow);
+    fixture.movePlayerTo(-300);
+    BoxProbe probe(fixture.world.collision);
+    for (int frame = 0; frame < 25; ++frame) {
+        SCOPED_TRACE(frame);
+        fixture.frame(0.05f);
+        const osg::Vec3f sign = libraryWorldPoint(arrow->movingNode_.get());
+        expectNear(boxOrigin(arrow->getBoxes()[0]), sign, 1e-4f);
+        expectNear(boxOrigin(arrow->passageBox_), libraryWorldPoint(arrow->movingNode_.get(), {3, 0, 0}), 1e-4f);
+        EXPECT_TRUE(probe.touches(arrow->getBoxes()[0], sign));
+    }
+    EXPECT_EQ(arrow->movingNode_->getPosition(), osg::Vec3d()) << "it has slid all the way";
+}
+
+TEST(MovingObstacleBoxes, AStillWindmillsBoxesFollowItsLevelAsTheLevelMoves)
+{
+    ObstacleWorld fixture;
+    Obstacle* windmill = fixture.place("Fuusha", {0, 0, -100});
+    BoxProbe probe(fixture.world.collision);
+    const CollisionBox* blade = windmill->getBoxes()[0];
+    osg::Vec3f before = libraryWorldPoint(windmill, {-9, 0, 0});
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(frame);
+        fixture.level->setPosition(osg::Vec3d(0, 5.0 * frame, 0));
+        fixture.frame(0.05f);
+        const osg::Vec3f now = libraryWorldPoint(windmill, {-9, 0, 0});
+        expectNear(boxOrigin(blade), now, 1e-4f);
+        EXPECT_TRUE(probe.touches(blade, now));
+        EXPECT_FALSE(probe.touches(blade, before));
+        before = now;
+    }
+}
+
+TEST(MovingObstacleBoxes, AWindmillInAHiddenLevelTakesItsBoxesOutOfTheWorld)
+{
+    ObstacleWorld fixture;
+    Obstacle* windmill = fixture.place("Fuusha", {0, 0, -100}, {1, 1, 1}, 1);
+    BoxProbe probe(fixture.world.collision);
+    fixture.frame(0.05f);
+    const osg::Vec3f centre = libraryWorldPoint(windmill, {-9, 0, 0});
+    ASSERT_TRUE(probe.touches(windmill->getBoxes()[0], centre));
+    fixture.level->setNodeMask(0);
+    fixture.frame(0.05f);
+    for (const CollisionBox* box : windmill->getBoxes())
+        EXPECT_FALSE(box->isInWorld());
+    EXPECT_FALSE(probe.touches(windmill->getBoxes()[0], centre));
 }
 
 TEST(ObstacleCube, TheRowSpinsAboutItsFirstCube)
