@@ -290,13 +290,16 @@ void fuzzKeyconfig(const std::uint8_t* data, std::size_t size)
         return;
     }
     input->update();
-    // Every binding as the menus and the controls screen meet it.
+    // Every binding as the menus and the controls screen meet it, in the events SDL can send.
     for (const KeyBinding& binding : input->bindings) {
         keyName(binding.code);
-        input->updateMenuKeys(keyDown(binding.code));
-        input->updateMenuKeys(axisMotion(binding.code, InputSDL::kAxisThreshold + 1));
-        input->updateMenuKeys(axisMotion(binding.code, -InputSDL::kAxisThreshold - 1));
-        input->updateMenuKeys(buttonDown(binding.code));
+        if (binding.code >= SDLK_FIRST && binding.code < SDLK_LAST)
+            input->updateMenuKeys(keyDown(binding.code));
+        if (binding.code >= 0 && binding.code <= UINT8_MAX) {
+            input->updateMenuKeys(axisMotion(binding.code, InputSDL::kAxisThreshold + 1));
+            input->updateMenuKeys(axisMotion(binding.code, -InputSDL::kAxisThreshold - 1));
+            input->updateMenuKeys(buttonDown(binding.code));
+        }
     }
     input->saveKeyconfig();
     input->bindings.clear();
