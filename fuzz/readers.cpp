@@ -217,6 +217,9 @@ void fuzzLevelFile(const std::uint8_t* data, std::size_t size)
 {
     World& world = sharedWorld();
     const fs::path file = writeInput(scratch() / "level.bin", data, size);
+    // The game keeps its levels for good; here each goes after its flight, and with it what it
+    // hung in the world's scene group (its enemies' guns).
+    const unsigned int sceneChildren = world.sceneGroup->getNumChildren();
     // Built and loaded as the world builds and loads each of its levels.
     osg::ref_ptr<Level> level = new Level(&world);
     world.sceneGroup->addChild(level);
@@ -227,7 +230,7 @@ void fuzzLevelFile(const std::uint8_t* data, std::size_t size)
     fly(world);
     level->deactivate();
     level->setNodeMask(0);
-    world.sceneGroup->removeChild(level);
+    world.sceneGroup->removeChildren(sceneChildren, world.sceneGroup->getNumChildren() - sceneChildren);
     world.currentLevel = world.getStages().front().front().get();
 }
 

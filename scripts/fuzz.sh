@@ -36,25 +36,23 @@ seed_files() {
   esac
 }
 
-# Runs one target until its time is up, starting it again after each crash it keeps.
+# Runs one target for the given time in libFuzzer's fork mode, which goes on past a crash,
+# a time-out or running out of memory and keeps each such input. The level reader flies a
+# world for every input, far slower than the others: it gets four processes.
 fuzz_reader() {
-  local reader="$1" corpus="$FUZZ_BUILD/corpus/$1" crashes="$FUZZ_BUILD/crashes/$1"
+  local reader="$1" corpus="$FUZZ_BUILD/corpus/$1" crashes="$FUZZ_BUILD/crashes/$1" forks=1 status=0
+  if [[ "$reader" == level ]]; then forks=4; fi
   mkdir -p "$corpus" "$crashes"
   # shellcheck disable=SC2046
   cp -n $(seed_files "$reader") "$corpus/"
-  local end=$((SECONDS + seconds)) status
-  while ((SECONDS < end)); do
-    status=0
-    # The game's chatter is closed off; libFuzzer and the sanitizers report on a stream of
-    # their own. Undefined behaviour ends the run as a crash does.
-    (cd "$run" && ASAN_OPTIONS="detect_leaks=1" \
-      UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$QUELON_ROOT/fuzz/ubsan.supp" \
-      "$FUZZ_BUILD/fuzz/fuzz_$reader" "$corpus" -max_total_time=$((end - SECONDS)) -timeout=30 \
-      -rss_limit_mb=4096 -close_fd_mask=3 -artifact_prefix="$crashes/" -print_final_stats=1) \
-      >>"$FUZZ_BUILD/fuzz_$reader.log" 2>&1 || status=$?
-    if ((status == 0)); then break; fi
-  done
-  echo "$reader: $(find "$corpus" -type f | wc -l) inputs in the corpus," \
+  # The game's chatter is closed off; libFuzzer and the sanitizers report on a stream of
+  # their own. Undefined behaviour ends an input as a crash does.
+  (cd "$run" && ASAN_OPTIONS="detect_leaks=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$QUELON_ROOT/fuzz/ubsan.supp" \
+    "$FUZZ_BUILD/fuzz/fuzz_$reader" "$corpus" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 \
+    -ignore_ooms=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -close_fd_mask=3 \
+    -artifact_prefix="$crashes/") >"$FUZZ_BUILD/fuzz_$reader.log" 2>&1 || status=$?
+  echo "$reader: status $status, $(find "$corpus" -type f | wc -l) inputs in the corpus," \
     "$(find "$crashes" -type f | wc -l) kept in $crashes (log: $FUZZ_BUILD/fuzz_$reader.log)"
 }
 
