@@ -228,6 +228,8 @@ void fuzzLevelFile(const std::uint8_t* data, std::size_t size)
     }
     startGame(world, level.get());
     fly(world);
+    // The ship's missiles and locks let go of the level's targets while they still live.
+    world.hero->reset();
     level->deactivate();
     level->setNodeMask(0);
     world.sceneGroup->removeChildren(sceneChildren, world.sceneGroup->getNumChildren() - sceneChildren);
