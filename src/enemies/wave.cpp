@@ -1,5 +1,7 @@
 #include "enemies/wave.h"
 
+#include <iostream>
+
 #include "enemies/delaster.h"
 #include "enemies/evader.h"
 #include "enemies/firecracker.h"
@@ -28,6 +30,11 @@ osg::Vec3f vStep(int i, int count, float s, float firstArmY)
     if (i < count / 2)
         return {s, firstArmY * s, -firstArmY * s};
     return {s, -firstArmY * s, firstArmY * s};
+}
+
+bool isPlaceableCount(int nb)
+{
+    return nb >= 0 && nb <= Wave::kMaxEnemies;
 }
 
 }  // namespace
@@ -80,6 +87,8 @@ Enemy* Wave::createEnemy(int enemyType, Level* level, const osg::Matrixd& matrix
 
 std::vector<osg::Vec3f> Wave::formationOffsets(int formation, int nb, int enemyType)
 {
+    if (!isPlaceableCount(nb))
+        return {};
     const double spacing = formation == 0 ? 10.0 : (enemyType == kMarower ? 11.0 : 5.0);
     const float s = static_cast<float>(spacing);
     const float a = static_cast<float>((1 - nb) * spacing / 2.0);
@@ -99,7 +108,7 @@ std::vector<osg::Vec3f> Wave::formationOffsets(int formation, int nb, int enemyT
     default: break;
     }
     std::vector<osg::Vec3f> offsets;
-    offsets.reserve(nb > 0 ? static_cast<std::size_t>(nb) : 0);
+    offsets.reserve(static_cast<std::size_t>(nb));
     for (int i = 0; i < nb; ++i) {
         offsets.push_back(offset);
         switch (formation) {
@@ -127,6 +136,11 @@ std::vector<osg::Vec3f> Wave::formationOffsets(int formation, int nb, int enemyT
 
 void Wave::createEnemies()
 {
+    if (!isPlaceableCount(nb)) {
+        std::cerr << getType() << "::createEnemies : " << nb << " enemies asked for, none built" << std::endl;
+        nb = 0;
+        return;
+    }
     for (const osg::Vec3f& offset : formationOffsets(formation, nb, enemy_type)) {
         Enemy* enemy = createEnemy(enemy_type, level, osg::Matrixd::translate(offset));
         addChild(enemy);

@@ -14,6 +14,12 @@ class Level;
 // the last of two or more, they pay a bonus.
 class Wave : public Obj {
 public:
+    // The most enemies a wave places. The V formations fit the most across the screen, one
+    // every 5 units: 32 of them fill the view's width (the default 30 degrees at 16:9) at the
+    // nearest arrival distance the levels use, 120 ahead of the ship with the camera 50 behind
+    // it. More would stand off screen or, all on one spot, only cost time and memory.
+    static constexpr int kMaxEnemies = 32;
+
     Wave(Level* level, const osg::Matrixd& matrix);
     Wave(Level* level, const osg::Matrixd& matrix, int formation, int nb, int enemyType);
 
@@ -31,11 +37,13 @@ public:
     void readYaml(const YAML::Node& node) override;
 
     virtual void setVisible(bool on);
+    // A count outside 0..kMaxEnemies, as only a damaged record holds, builds none and says so.
     virtual void createEnemies();
     virtual void deleteEnemies();
     void removeEnemiesFromScene();
 
-    // The offsets of a formation of nb enemies of the type, in creation order.
+    // The offsets of a formation of nb enemies of the type, in creation order; none for a
+    // count outside 0..kMaxEnemies.
     static std::vector<osg::Vec3f> formationOffsets(int formation, int nb, int enemyType);
     // The enemy kind of a wave's enemy type.
     static Enemy* createEnemy(int enemyType, Level* level, const osg::Matrixd& matrix);

@@ -1,5 +1,8 @@
 #include "world/obj.h"
 
+#include <algorithm>
+#include <iostream>
+
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
@@ -10,6 +13,44 @@
 namespace {
 
 constexpr std::uint64_t kKeyframeBytes = 64;
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isStemChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// The reader picks its plug-in by the name, so a name from a level file may only be one of the
+// data set's: "data/a.osga/<stem>" or "data/<stem>", a plain stem ending in ".ive" or ".osg".
+// No other folder, plug-in or pseudo-loader is ever asked for.
+bool isGameModelName(const std::string& file)
+{
+    static const std::string kArchive = "data/a.osga/";
+    static const std::string kDataFolder = "data/";
+    constexpr std::size_t kExtensionLength = 4;
+    const std::string& folder = startsWith(file, kArchive) ? kArchive : kDataFolder;
+    if (!startsWith(file, folder) || file.size() <= folder.size() + kExtensionLength)
+        return false;
+    const std::string extension = file.substr(file.size() - kExtensionLength);
+    if (extension != ".ive" && extension != ".osg")
+        return false;
+    const auto stemEnd = file.end() - static_cast<std::ptrdiff_t>(kExtensionLength);
+    return std::all_of(file.begin() + static_cast<std::ptrdiff_t>(folder.size()), stemEnd, isStemChar);
+}
+
+// The name as a terminal may show it: a damaged file can hold any bytes.
+std::string printable(const std::string& text)
+{
+    std::string shown = text;
+    for (char& c : shown)
+        if (c < ' ' || c > '~')
+            c = '?';
+    return shown;
+}
 
 osg::Matrixd poseMatrix(const osg::Vec3f& position, const osg::Quat& rotation,
                         const osg::Vec3f& scale)
@@ -70,8 +111,16 @@ void Obj::readModel(const std::string& file)
 {
     modelFile = file;
     setName(file);
+    model = nullptr;
     // A record may name no model at all (a star of a level file carries its own).
-    model = file.empty() ? nullptr : osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
+    if (file.empty())
+        return;
+    if (!isGameModelName(file)) {
+        std::cerr << getType() << "::readModel : \"" << printable(file) << "\" is no model of the data set, none read"
+                  << std::endl;
+        return;
+    }
+    model = osgDB::readRefNodeFile(file, osgDB::Registry::instance()->getOptions());
     if (model && ownsModelNodes)
         model = osg::clone(model.get(), osg::CopyOp::DEEP_COPY_NODES | osg::CopyOp::DEEP_COPY_CALLBACKS);
 }

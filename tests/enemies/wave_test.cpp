@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "hero/proj.h"
 #include "hero/projectile_system.h"
 #include "world/collectible_pool.h"
+#include "world/level_fixture.h"
 #include "world/score.h"
 #include "world/world.h"
 
@@ -76,6 +79,106 @@ TEST(WaveFormations, TheEnemyTypeChoosesTheKind)
         osg::ref_ptr<Wave> wave = new Wave(fixture.level.get(), osg::Matrixd::identity(), 0, 1, type);
         EXPECT_EQ(typeid(*wave->getEnemies().front()), *kind) << type;
     }
+}
+
+// How many lines of the output begin with the prefix.
+int linesStartingWith(const std::string& output, const std::string& prefix)
+{
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+TEST(WaveCount, ACountNoFormationCanPlaceBuildsNoneWithOneLineWhereverItIsRead)
+{
+    struct Case {
+        int asked;
+        std::size_t built;
+    };
+    const Case cases[] = {{INT_MAX, 0}, {100000, 0}, {Wave::kMaxEnemies + 1, 0}, {INT_MIN, 0}, {-1, 0},
+                          {Wave::kMaxEnemies, Wave::kMaxEnemies}, {6, 6}, {0, 0}};
+    EnemyFixture fixture;
+    for (const Case& c : cases) {
+        for (int formation : {0, 4, 7}) {
+            SCOPED_TRACE(testing::Message() << c.asked << " in formation " << formation);
+            const std::string record = LevelBytes()
+                                           .int32(formation)
+                                           .int32(c.asked)
+                                           .int32(4)
+                                           .int32(1)
+                                           .int32(9)
+                                           .int32(150)
+                                           .fixedPose({0, 8, -350}, {1, 1, 1})
+                                           .str();
+            const std::string yaml = "{formation: " + std::to_string(formation) + ", nb: " + std::to_string(c.asked) +
+                                     ", enemy_type: 4, position: [0, 8, -350], orientation: [0, 0, 0, 1], "
+                                     "scale: [1, 1, 1]}";
+            osg::ref_ptr<Wave> fromRecord = new Wave(fixture.level.get(), osg::Matrixd::identity());
+            osg::ref_ptr<Wave> fromYaml = new Wave(fixture.level.get(), osg::Matrixd::identity());
+            testing::internal::CaptureStderr();
+            std::istringstream in(record);
+            fromRecord->readRecord(in);
+            fromYaml->readYaml(YAML::Load(yaml));
+            osg::ref_ptr<Wave> built = new Wave(fixture.level.get(), osg::Matrixd::identity(), formation, c.asked, 4);
+            const std::string errors = testing::internal::GetCapturedStderr();
+
+            EXPECT_TRUE(in);
+            for (const Wave* wave : {fromRecord.get(), fromYaml.get(), built.get()}) {
+                EXPECT_EQ(wave->getEnemies().size(), c.built);
+                EXPECT_EQ(wave->getNumChildren(), c.built);
+                EXPECT_EQ(wave->nb, static_cast<int>(c.built));
+            }
+            // The rest of the record is read all the same.
+            EXPECT_EQ(fromRecord->distance, 150);
+            EXPECT_EQ(osg::Vec3f(fromRecord->getMatrix().getTrans()), osg::Vec3f(0, 8, -350));
+            const bool placeable = c.asked >= 0 && c.asked <= Wave::kMaxEnemies;
+            EXPECT_EQ(linesStartingWith(errors, "Wave::createEnemies : " + std::to_string(c.asked) + " enemies asked for"),
+                      placeable ? 0 : 3)
+                << errors;
+            EXPECT_EQ(Wave::formationOffsets(formation, c.asked, 4).size(), c.built);
+        }
+    }
+}
+
+TEST(WaveCount, AHugeCountInALevelFileLeavesTheRestOfTheLevelWhole)
+{
+    WorldFixture world;
+    world.writeLevel("1_1.bin", LevelBytes()
+                                    .int32(3)
+                                    .name("Wave")
+                                    .int32(0)
+                                    .int32(INT_MAX)
+                                    .int32(4)
+                                    .int32(1)
+                                    .int32(9)
+                                    .int32(150)
+                                    .fixedPose({0, 0, -350}, {1, 1, 1})
+                                    .name("Wave")
+                                    .int32(0)
+                                    .int32(3)
+                                    .int32(4)
+                                    .int32(1)
+                                    .int32(9)
+                                    .int32(150)
+                                    .fixedPose({0, 0, -650}, {1, 1, 1})
+                                    .rail(52, 5200)
+                                    .trailer(0.5f, 0.5f, 0.5f, 1)
+                                    .str());
+    osg::ref_ptr<Level> level = new Level(world.world);
+    testing::internal::CaptureStderr();
+    int calls = 0;
+    while (calls < 10 && !level->load("level/1_1.bin"))
+        ++calls;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(level->getObjects().size(), 2u);
+    EXPECT_TRUE(static_cast<Wave*>(level->getObjects()[0])->getEnemies().empty());
+    EXPECT_EQ(static_cast<Wave*>(level->getObjects()[1])->getEnemies().size(), 3u);
+    EXPECT_TRUE(level->path);
+    EXPECT_EQ(level->clearColour, osg::Vec4f(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(linesStartingWith(errors, "Wave::createEnemies : "), 1) << errors;
+    EXPECT_EQ(linesStartingWith(errors, "Level::load : "), 0) << errors;
 }
 
 class WaveTest : public testing::Test {

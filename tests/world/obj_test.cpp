@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include <osg/Group>
+#include <osgDB/Registry>
 
 #include "level_fixture.h"
 #include "standing_target.h"
+#include "world/ob_loop.h"
 #include "world/obj.h"
 #include "world/obj_scribe.h"
 #include "world/path.h"
@@ -112,6 +116,108 @@ TEST(ObjRecord, ModelNamesMapIntoTheArchive)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ObjScribe::archiveModelName(c.stored), c.loaded) << c.stored;
+}
+
+// Stands in for the scene-graph reader while it lives: keeps the names asked for, finds none.
+class ReadNames : public osgDB::ReadFileCallback {
+public:
+    osgDB::ReaderWriter::ReadResult readNode(const std::string& file, const osgDB::Options*) override
+    {
+        asked.push_back(file);
+        return osgDB::ReaderWriter::ReadResult::FILE_NOT_FOUND;
+    }
+    std::vector<std::string> asked;
+};
+
+// What one reader of level objects asked the scene-graph reader for.
+struct Asked {
+    std::string reader;
+    std::vector<std::string> names;
+};
+
+class ModelNames : public testing::Test {
+protected:
+    ModelNames() { osgDB::Registry::instance()->setReadFileCallback(reader.get()); }
+    ~ModelNames() override { osgDB::Registry::instance()->setReadFileCallback(nullptr); }
+
+    // Each reader of a model name in a level record or a level source, given the name.
+    std::vector<Asked> read(const std::string& name)
+    {
+        testing::internal::CaptureStderr();
+        std::vector<Asked> asked;
+        const auto note = [&](const std::string& what, Obj* obj, bool record) {
+            reader->asked.clear();
+            if (record) {
+                std::istringstream in(LevelBytes().name(name).fixedPose({1, 2, 3}, {1, 1, 1}).str());
+                obj->readRecord(in);
+                EXPECT_TRUE(in) << what;
+            } else {
+                YAML::Node node = YAML::Load("{position: [1, 2, 3], orientation: [0, 0, 0, 1], scale: [1, 1, 1]}");
+                node["model"] = name;
+                obj->readYaml(node);
+            }
+            // The rest of the record is read all the same.
+            expectNear(transformed(*obj, {0, 0, 0}), {1, 2, 3});
+            asked.push_back({what, reader->asked});
+        };
+        note("Obj record", osg::ref_ptr<Obj>(new Obj(osg::Matrixd::identity())).get(), true);
+        note("simple record", osg::ref_ptr<Obj>(new ObjScribe).get(), true);
+        note("obloop record", osg::ref_ptr<Obj>(new ObLoop(nullptr, osg::Matrixd::identity())).get(), true);
+        note("Obj yaml", osg::ref_ptr<Obj>(new Obj(osg::Matrixd::identity())).get(), false);
+        note("simple yaml", osg::ref_ptr<Obj>(new ObjScribe).get(), false);
+        errors = testing::internal::GetCapturedStderr();
+        return asked;
+    }
+
+    int reports() const
+    {
+        std::istringstream lines(errors);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += std::regex_search(line, std::regex("^[a-z]+::readModel : \".*\" is no model of the data set")) ? 1 : 0;
+        return count;
+    }
+
+    osg::ref_ptr<ReadNames> reader = new ReadNames;
+    std::string errors;
+};
+
+TEST_F(ModelNames, TheDataSetsModelsReachTheReader)
+{
+    for (const std::string name : {"data/a.osga/building_a.ive", "data/a.osga/disk.osg", "data/fuusha2.osg",
+                                   "data/a.osga/Rock-2_b.ive"}) {
+        SCOPED_TRACE(name);
+        const std::string mapped = ObjScribe::archiveModelName(name);
+        for (const Asked& asked : read(name)) {
+            // The scenery records map their names into the archive.
+            const bool maps = asked.reader == "simple record" || asked.reader == "obloop record";
+            EXPECT_EQ(asked.names, std::vector<std::string>{maps ? mapped : name}) << asked.reader;
+        }
+        EXPECT_EQ(reports(), 0) << errors;
+    }
+}
+
+TEST_F(ModelNames, AnyOtherNameIsReportedAndNeverRead)
+{
+    const std::string names[] = {
+        "/etc/passwd.osg",      "data/../../etc/x.ive", "data/a.osga/../x.ive",   "data/sub/x.ive",
+        "data/a.osga/x.3ds",    "data/x.osgb",          "data/x.ive.gz",          "data/a.osga/.ive",
+        "http://example/x.ive", "data/x.ive\n",         "data/x.osgt.ive",        "x.ive",
+        "data/a.osga/x.ive ",   "data/a.osga/x.ive.curl", std::string("data/x\0.ive", 11),
+    };
+    const std::regex dataSetName("data/(a\\.osga/)?[A-Za-z0-9_-]+\\.(ive|osg)");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        int refused = 0;
+        for (const Asked& asked : read(name)) {
+            // Mapped into the archive, a scenery record's name may become one of its members.
+            for (const std::string& file : asked.names)
+                EXPECT_TRUE(std::regex_match(file, dataSetName)) << asked.reader << " asked for " << file;
+            refused += asked.names.empty() ? 1 : 0;
+        }
+        EXPECT_GE(refused, 3);
+        EXPECT_EQ(reports(), refused) << errors;
+    }
 }
 
 TEST(ObjRecord, WrittenRecordsReadBackTheSame)

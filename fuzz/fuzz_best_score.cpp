@@ -1,0 +1,7 @@
+#include "readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::fuzzBestScore(data, size);
+    return 0;
+}
