@@ -15,7 +15,7 @@ public:
     static constexpr float kMaxFrameDelta = 0.04f;
     static float clampFrameDelta(float seconds);
 
-    Application() = default;
+    Application() : Singleton(this) {}
     ~Application() override = default;
 
     virtual int run(int argc, char** argv);

@@ -13,7 +13,7 @@ class Input : public Singleton<Input> {
 public:
     static constexpr int kRawKeyCount = 11;
 
-    Input() = default;
+    Input() : Singleton(this) {}
     virtual ~Input();
 
     virtual void update();

@@ -11,7 +11,8 @@ public:
     Singleton& operator=(const Singleton&) = delete;
 
 protected:
-    Singleton() { instance_ = static_cast<T*>(this); }
+    // T passes itself: this base cannot turn itself into a T before the T exists.
+    explicit Singleton(T* self) { instance_ = self; }
     ~Singleton() { instance_ = nullptr; }
 
 private:

@@ -27,6 +27,11 @@ Ingame::Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer)
     new OptionsMenu(this, "options", world);
 }
 
+Ingame::~Ingame()
+{
+    delete world;
+}
+
 void Ingame::enter()
 {
     changeState("loading");

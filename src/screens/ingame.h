@@ -6,10 +6,12 @@
 
 class World;
 
-// The application's one state, and the machine of every screen.
+// The application's one state, the machine of every screen and the owner of their world.
 class Ingame : public State {
 public:
     Ingame(Fsm* parent, const std::string& name, osgViewer::Viewer* viewer);
+    // Frees the world; the screens, which hold none of its boxes, follow with the machine.
+    ~Ingame() override;
 
     void enter() override;
     void update(float dt) override;

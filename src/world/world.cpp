@@ -32,11 +32,11 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
     holder = new osg::PositionAttitudeTransform;
     sceneGroup->addChild(holder);
 
-    osg::ref_ptr<osg::Group> top = new osg::Group;
-    top->addChild(sceneGroup);
-    top->addChild(overlayGroup);
+    sceneRoot = new osg::Group;
+    sceneRoot->addChild(sceneGroup);
+    sceneRoot->addChild(overlayGroup);
     if (osg::Group* scene = viewer->getSceneData() ? viewer->getSceneData()->asGroup() : nullptr)
-        scene->addChild(top);
+        scene->addChild(sceneRoot);
     else
         std::cout << "the root scene graph is not a group" << std::endl;
 
@@ -62,6 +62,28 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
     outlineStateSetRed = createOutlineStateSet(osg::Vec4(0.9f, 0.0f, 0.0f, 1.0f), true);
 
     fade = new Fade(this);
+}
+
+World::~World()
+{
+    // The scene goes first: its levels, stars and shots have boxes in the collision world.
+    for (osg::Group* parent : osg::Node::ParentList(sceneRoot->getParents()))
+        parent->removeChild(sceneRoot);
+    sceneRoot = nullptr;
+    stageBeingBuilt.clear();
+    stages.clear();
+    titleLevel = nullptr;
+    holder = nullptr;
+    sceneGroup = nullptr;
+    overlayGroup = nullptr;
+    delete collectibles;
+    delete flashes;
+    delete hero;
+    delete hud;
+    delete score;
+    delete fade;
+    delete cameraRig;
+    delete collision;
 }
 
 void World::addLights()

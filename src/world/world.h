@@ -26,12 +26,16 @@ namespace hero {
 class Hero;
 }
 
-// The game world of every game and of the title fly-through. Built once, never destroyed.
+// The game world of every game and of the title fly-through. The game builds it once and
+// keeps it for the whole run.
 class World {
 public:
     using Stage = std::vector<osg::ref_ptr<Level>>;
 
     explicit World(osgViewer::Viewer* viewer);
+    // Takes its scene out of the viewer's and frees everything it built. Whoever still holds
+    // a node of the scene lets it go first: its boxes need the collision world.
+    ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -113,4 +117,6 @@ private:
     std::vector<std::vector<std::string>> levelFileNames;
     std::vector<Stage> stages;
     osg::ref_ptr<Level> titleLevel;
+    // Holds the scene and overlay groups in the viewer's scene.
+    osg::ref_ptr<osg::Group> sceneRoot;
 };

@@ -619,6 +619,8 @@ TEST(HudLayout, TextsArePlacedInThePixelsOfTheViewportOrOfTheFallbackSize)
     osg::ref_ptr<osgViewer::Viewer> wide = new osgViewer::Viewer;
     wide->setUpViewerAsEmbeddedInWindow(0, 0, 1024, 576);
     wide->setSceneData(new osg::Group);
+    World wider(wide.get());
+    World windowless(bare.get());
 
     const struct {
         const char* what;
@@ -626,8 +628,8 @@ TEST(HudLayout, TextsArePlacedInThePixelsOfTheViewportOrOfTheFallbackSize)
         double w, h;
     } cases[] = {
         {"the fixture's window", fixture.world, 800, 450},
-        {"a wider window", new World(wide.get()), 1024, 576},
-        {"no window", new World(bare.get()), kFallbackViewportWidth, kFallbackViewportHeight},
+        {"a wider window", &wider, 1024, 576},
+        {"no window", &windowless, kFallbackViewportWidth, kFallbackViewportHeight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "screen_fixture.h"
 #include "screens/ingame.h"
 #include "screens/loading.h"
@@ -9,7 +11,7 @@ namespace {
 
 class LoadingScreen : public testing::Test {
 protected:
-    LoadingScreen() : ingame(new Ingame(nullptr, "ingame", fixture.viewer.get()))
+    LoadingScreen() : ingame(std::make_unique<Ingame>(nullptr, "ingame", fixture.viewer.get()))
     {
         testing::internal::CaptureStderr();  // no data here: loading reports missing files
         ingame->enter();
@@ -18,7 +20,7 @@ protected:
     ~LoadingScreen() override { testing::internal::GetCapturedStderr(); }
 
     ScreenFixture fixture;
-    Ingame* ingame;  // never destroyed, like the game's
+    std::unique_ptr<Ingame> ingame;
     Loading* loading = nullptr;
 };
 

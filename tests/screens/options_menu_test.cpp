@@ -215,9 +215,9 @@ TEST(SettingsScreensWithoutAWindow, AreLaidOutAtTheFallbackSize)
     osg::ref_ptr<osgViewer::Viewer> bare = new osgViewer::Viewer;
     bare->setSceneData(new osg::Group);
     ASSERT_EQ(bare->getCamera()->getViewport(), nullptr);
-    Ingame* ingame = new Ingame(nullptr, "ingame", bare.get());  // never destroyed, like the game's
-    auto* options = dynamic_cast<OptionsMenu*>(ingame->findState("options"));
-    auto* controls = dynamic_cast<ControlMenu*>(ingame->findState("control_menu"));
+    Ingame ingame(nullptr, "ingame", bare.get());
+    auto* options = dynamic_cast<OptionsMenu*>(ingame.findState("options"));
+    auto* controls = dynamic_cast<ControlMenu*>(ingame.findState("control_menu"));
     ASSERT_NE(options, nullptr);
     ASSERT_NE(controls, nullptr);
     const float w = kFallbackViewportWidth;

@@ -55,7 +55,7 @@ void ScreenFixture::releaseAll()
 }
 
 ScreensTest::ScreensTest(bool sdlInput)
-    : fixture(sdlInput), ingame(new Ingame(nullptr, "ingame", fixture.viewer.get()))
+    : fixture(sdlInput), ingame(std::make_unique<Ingame>(nullptr, "ingame", fixture.viewer.get()))
 {
     testing::internal::CaptureStderr();
     ingame->enter();

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/input.h"
 #include "app/options.h"
+#include "screens/ingame.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
@@ -49,7 +50,6 @@ private:
     bool sdlStarted = false;
 };
 
-class Ingame;
 class Menu;
 
 std::string textOf(const osgText::Text* text);
@@ -70,5 +70,5 @@ protected:
     std::string stack() const;
 
     ScreenFixture fixture;
-    Ingame* ingame;  // never destroyed, like the game's
+    std::unique_ptr<Ingame> ingame;
 };

@@ -666,8 +666,9 @@ TEST_F(CollectibleWorld, AGameAndTheTitleFlightStartWithEveryStarFree)
 {
     const struct {
         const char* title;
-        void (World::*start)();
-    } cases[] = {{"game", &World::startGame}, {"title flight", &World::startMenu}};
+        void (*start)(World&);
+    } cases[] = {{"game", [](World& w) { w.startGame(); }},
+                 {"title flight", [](World& w) { w.startMenu(); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         ship.reset();
@@ -681,7 +682,7 @@ TEST_F(CollectibleWorld, AGameAndTheTitleFlightStartWithEveryStarFree)
         spawn(Collectible::kShield, {0, 0, -400}, 20);
         ASSERT_EQ(inState(Collectible::kFree).size(), 12u);
 
-        (world.*c.start)();
+        c.start(world);
         EXPECT_EQ(inState(Collectible::kFree).size(), 15u);
         for (const auto& star : pool.collectibles_) {
             EXPECT_EQ(star->getNodeMask(), 0u);

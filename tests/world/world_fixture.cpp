@@ -17,7 +17,7 @@ WorldFixture::WorldFixture(Data data) : previousFolder(std::filesystem::current_
 
 WorldFixture::~WorldFixture()
 {
-    // The world is never destroyed in the game either; its levels go with the scene.
+    delete world;
     std::filesystem::current_path(previousFolder);
 }
 

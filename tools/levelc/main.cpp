@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <AL/alut.h>
 #include <osg/Notify>
@@ -50,6 +51,31 @@ std::string compile(const std::filesystem::path& source, World& world)
     return out.str();
 }
 
+// Compiles each source into the target folder, up to the first that fails; 1 if one fails.
+int compileAll(const std::vector<std::filesystem::path>& sources,
+               const std::filesystem::path& target)
+{
+    // Level objects reach their world while they are built; this one is never drawn.
+    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+    viewer->setSceneData(new osg::Group);
+    World world(viewer.get());
+
+    for (const std::filesystem::path& source : sources) {
+        try {
+            const std::string bytes = compile(source, world);
+            const std::filesystem::path file = target / (source.stem().string() + ".bin");
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out)
+                throw std::runtime_error("cannot write " + file.string());
+        } catch (const std::exception& e) {
+            std::cerr << "quelon-levelc : " << source.string() << " : " << e.what() << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,27 +92,8 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 1);
     alutInit(nullptr, nullptr);
 
-    // Level objects reach their world while they are built; this one is never drawn and,
-    // as in the game, never destroyed.
-    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-    viewer->setSceneData(new osg::Group);
-    World& world = *new World(viewer.get());
-
-    int status = 0;
-    for (int i = 1; i < argc - 1 && status == 0; ++i) {
-        const std::filesystem::path source = argv[i];
-        try {
-            const std::string bytes = compile(source, world);
-            const std::filesystem::path file = target / (source.stem().string() + ".bin");
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out)
-                throw std::runtime_error("cannot write " + file.string());
-        } catch (const std::exception& e) {
-            std::cerr << "quelon-levelc : " << source.string() << " : " << e.what() << std::endl;
-            status = 1;
-        }
-    }
+    const int status =
+        compileAll(std::vector<std::filesystem::path>(argv + 1, argv + argc - 1), target);
     alutExit();
     return status;
 }
