@@ -1,0 +1,350 @@
+// The game's drawn frames at its window's size, each beside the same levels drawn by a bare
+// viewer: the same level nodes under the same fog and lights, seen from the same camera, but
+// no game update, no HUD, no pools, no overlays. The title fly-through as the title screen
+// shows it, and the densest stage in play, the ship flying it pass after pass. Both viewers
+// draw into pbuffers on the X display and finish every frame, so that the driver's work is
+// timed with it. Reports per scene the game's frame (update and drawing), the bare frame, their
+// ratio, and the draw calls of each (the render leaves after cull). The loading entry reports
+// the time from start to the title and the loading screen's own frames.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include <AL/alut.h>
+#include <osg/GL>
+#include <osg/LightSource>
+#include <osgViewer/Renderer>
+#include <osgViewer/Viewer>
+
+#include "app/application.h"
+#include "app/input.h"
+#include "app/options.h"
+#include "app/random.h"
+#include "bench_support.h"
+#include "enemies/enemy.h"
+#include "hero/hero.h"
+#include "screens/ingame.h"
+#include "support/drawn_frame.h"
+#include "world/level.h"
+#include "world/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kDensestStage = "level/6_1.bin";
+// A pass ends this far before the rail's end, before the chain would move on.
+constexpr float kPassMargin = 50.0f;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Every frame is finished before the clock stops: the driver's work is part of the frame.
+struct FinishFrame : osg::Camera::DrawCallback {
+    void operator()(osg::RenderInfo&) const override { glFinish(); }
+};
+
+// A viewer drawing into a pbuffer of the game's window size, set up as the game sets up its
+// own: one thread, the viewer's default perspective, stencil cleared with the rest.
+osg::ref_ptr<osgViewer::Viewer> offscreenViewer()
+{
+    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    traits->readDISPLAY();
+    traits->width = kWidth;
+    traits->height = kHeight;
+    traits->pbuffer = true;
+    traits->doubleBuffer = false;
+    traits->stencil = 8;
+    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits);
+    if (!context) {
+        std::cerr << "no pbuffer on the display: run under xvfb-run" << std::endl;
+        std::exit(1);
+    }
+    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+    osg::Camera* camera = viewer->getCamera();
+    camera->setGraphicsContext(context);
+    camera->setViewport(new osg::Viewport(0, 0, kWidth, kHeight));
+    camera->setProjectionMatrixAsPerspective(30.0, static_cast<double>(kWidth) / kHeight, 1.0, 10000.0);
+    camera->setDrawBuffer(GL_FRONT);
+    camera->setReadBuffer(GL_FRONT);
+    camera->setClearMask(camera->getClearMask() | GL_STENCIL_BUFFER_BIT);
+    camera->setClearStencil(0);
+    camera->setFinalDrawCallback(new FinishFrame);
+    viewer->setSceneData(new osg::Group);
+    viewer->realize();
+    return viewer;
+}
+
+// What the viewer's last frame drew.
+DrawnFrame drawnBy(osgViewer::Viewer& viewer)
+{
+    auto* renderer = static_cast<osgViewer::Renderer*>(viewer.getCamera()->getRenderer());
+    return drawnFrame(*renderer->getSceneView(0)->getRenderStage());
+}
+
+class BenchApplication : public Application {
+public:
+    int getMode() override { return 0; }
+};
+
+// The game as its application builds it, its screens driven frame by frame at 60 frames a
+// second of game and scene time.
+struct Game {
+    Game()
+    {
+        seedRandom(1);
+        ingame = new Ingame(nullptr, "ingame", viewer.get());
+        world = ingame->getWorld();
+        ingame->enter();
+    }
+
+    // The screens' update, then the drawing.
+    void update()
+    {
+        ingame->update(kFrame);
+        input.menuKeys.fill(false);
+    }
+    void draw()
+    {
+        sceneTime += kFrame;
+        viewer->frame(sceneTime);
+    }
+    bool showing(const char* screen) const { return ingame->topState() == ingame->findState(screen); }
+
+    BenchApplication application;
+    Options options;
+    Input input;
+    osg::ref_ptr<osgViewer::Viewer> viewer = offscreenViewer();
+    Ingame* ingame;
+    World* world;
+    double sceneTime = 0.0;
+};
+
+// Sound as the game starts it (the null device under the bench); the game's per-user folder a
+// temporary one, so that the bench neither reads nor writes the player's own.
+Game& game()
+{
+    static Game* built = [] {
+        std::filesystem::current_path(QUELON_RUN_DIR);
+        const std::filesystem::path user = std::filesystem::temp_directory_path() / "quelon-render-bench";
+        std::filesystem::create_directories(user);
+        setenv("XDG_DATA_HOME", user.c_str(), 1);
+        alutInit(nullptr, nullptr);
+        return new Game;
+    }();
+    return *built;
+}
+
+// The levels the game shows, with the enemies that fly with the player, under the scene's
+// fog and lights, seen from the game's camera; nothing else.
+class BareScene {
+public:
+    BareScene() { viewer->setSceneData(root); }
+
+    // Seconds the bare viewer takes for the scene as the game's last frame left it.
+    double frame(const Game& game)
+    {
+        follow(*game.world, *game.viewer->getCamera());
+        const Clock::time_point start = Clock::now();
+        viewer->frame(game.sceneTime);
+        const double seconds = secondsSince(start);
+        // The game's nodes must not keep a second parent while the game runs.
+        root->removeChildren(0, root->getNumChildren());
+        holder->removeChildren(0, holder->getNumChildren());
+        return seconds;
+    }
+
+    osg::ref_ptr<osgViewer::Viewer> viewer = offscreenViewer();
+
+private:
+    void follow(const World& world, const osg::Camera& camera)
+    {
+        root->setStateSet(world.sceneGroup->getStateSet());
+        for (unsigned i = 0; i < world.sceneGroup->getNumChildren(); ++i) {
+            osg::Node* child = world.sceneGroup->getChild(i);
+            const bool shownLevel = dynamic_cast<Level*>(child) && child->getNodeMask() != 0;
+            if (shownLevel || dynamic_cast<osg::LightSource*>(child))
+                root->addChild(child);
+        }
+        holder->setPosition(world.holder->getPosition());
+        holder->setAttitude(world.holder->getAttitude());
+        for (unsigned i = 0; i < world.holder->getNumChildren(); ++i)
+            if (auto* enemy = dynamic_cast<Enemy*>(world.holder->getChild(i)))
+                holder->addChild(enemy);
+        root->addChild(holder);
+        osg::Camera* own = viewer->getCamera();
+        own->setViewMatrix(camera.getViewMatrix());
+        own->setProjectionMatrix(camera.getProjectionMatrix());
+        own->setClearColor(camera.getClearColor());
+    }
+
+    osg::ref_ptr<osg::Group> root = new osg::Group;
+    osg::ref_ptr<osg::PositionAttitudeTransform> holder = new osg::PositionAttitudeTransform;
+};
+
+BareScene& bare()
+{
+    static BareScene* built = new BareScene;
+    return *built;
+}
+
+struct LoadingFigures {
+    double secondsToTitle = 0.0;
+    double drawSeconds = 0.0;
+    int frames = 0;
+    DrawnFrame drawn;
+};
+
+// From the start to the first frame of the title, once per run; the frames drawn meanwhile
+// are the loading screen's.
+const LoadingFigures& loadToTitle()
+{
+    static const LoadingFigures figures = [] {
+        LoadingFigures measured;
+        const Clock::time_point start = Clock::now();
+        Game& g = game();
+        while (!g.showing("outgame_menu")) {
+            g.update();
+            if (g.showing("outgame_menu"))
+                break;
+            const Clock::time_point drawStart = Clock::now();
+            g.draw();
+            measured.drawSeconds += secondsSince(drawStart);
+            measured.drawn = drawnBy(*g.viewer);
+            ++measured.frames;
+        }
+        g.draw();
+        measured.secondsToTitle = secondsSince(start);
+        return measured;
+    }();
+    return figures;
+}
+
+// One frame of the game beside one bare frame of the same scene; the game's time is the
+// benchmark's.
+void sideBySide(benchmark::State& state, const std::function<void()>& beforeFrame)
+{
+    Game& g = game();
+    double gameSeconds = 0.0, bareSeconds = 0.0;
+    long gameCalls = 0, gameStages = 0, bareCalls = 0;
+    for (auto _ : state) {
+        beforeFrame();
+        const Clock::time_point start = Clock::now();
+        g.update();
+        g.draw();
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        gameSeconds += seconds;
+        const DrawnFrame drawn = drawnBy(*g.viewer);
+        gameCalls += static_cast<long>(drawn.drawables.size());
+        gameStages += drawn.stages;
+        bareSeconds += bare().frame(g);
+        bareCalls += static_cast<long>(drawnBy(*bare().viewer).drawables.size());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["game_ms"] = 1000.0 * gameSeconds / frames;
+    state.counters["bare_ms"] = 1000.0 * bareSeconds / frames;
+    state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["game_draws"] = static_cast<double>(gameCalls) / frames;
+    state.counters["bare_draws"] = static_cast<double>(bareCalls) / frames;
+    state.counters["game_stages"] = static_cast<double>(gameStages) / frames;
+}
+
+void BM_LoadToTitle(benchmark::State& state)
+{
+    const LoadingFigures& figures = loadToTitle();
+    for (auto _ : state)
+        state.SetIterationTime(figures.secondsToTitle);
+    state.counters["seconds_to_title"] = figures.secondsToTitle;
+    state.counters["loading_frames"] = figures.frames;
+    state.counters["loading_frame_ms"] = 1000.0 * figures.drawSeconds / figures.frames;
+    state.counters["loading_draws"] = static_cast<double>(figures.drawn.drawables.size());
+    state.counters["loading_stages"] = figures.drawn.stages;
+}
+BENCHMARK(BM_LoadToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The title screen over the title level's fly-through, for a whole loop of it and its fade.
+void BM_TitleFlight(benchmark::State& state)
+{
+    loadToTitle();
+    sideBySide(state, [] {});
+}
+BENCHMARK(BM_TitleFlight)->Iterations(60 * 64)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The play screen with the densest stage as its current level and a boss level after it, as
+// the chain places them; every pass starts the stage again before the chain would move on.
+// The ship flies straight on, its shield kept full so that it lives on.
+struct DensestStage {
+    Level* stage = nullptr;
+    Level* next = nullptr;
+    float passEnd = 0.0f;
+};
+
+const DensestStage& densestStage()
+{
+    static const DensestStage chain = [] {
+        loadToTitle();
+        Game& g = game();
+        g.input.menuKeys[MENU_CONFIRM] = true;  // "play", the first item
+        g.update();
+        World* world = g.world;
+        DensestStage found;
+        for (const World::Stage& levels : world->getStages())
+            for (const osg::ref_ptr<Level>& level : levels) {
+                level->deactivate();
+                level->setNodeMask(0);
+                if (level->getName() == kDensestStage)
+                    found.stage = level.get();
+            }
+        found.next = world->getStages().back().front().get();
+        found.passEnd = found.stage->railEnd().z() + kPassMargin;
+        world->previousLevel = nullptr;
+        world->currentLevel = found.stage;
+        world->nextLevel = found.next;
+        world->stageIndex = static_cast<int>(world->getStages().size()) - 1;
+        return found;
+    }();
+    return chain;
+}
+
+void startPass(World* world, const DensestStage& chain)
+{
+    world->holder->setPosition(osg::Vec3d());
+    chain.stage->setNodeMask(1);
+    chain.stage->setPosition(osg::Vec3d());
+    chain.stage->reset();
+    chain.next->setNodeMask(1);
+    chain.next->setPosition(osg::Vec3d(chain.stage->railEnd()));
+    chain.next->reset();
+}
+
+void BM_DensestStage(benchmark::State& state)
+{
+    const DensestStage& chain = densestStage();
+    World* world = game().world;
+    startPass(world, chain);
+    sideBySide(state, [&] {
+        if (world->getPlayerPosition().z() < chain.passEnd)
+            startPass(world, chain);
+        world->hero->shield = 100;
+    });
+}
+BENCHMARK(BM_DensestStage)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}
