@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/game_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class GameFlowWindow : public testing::Test {
 protected:
     Shot waitFor(const std::function<bool(const osg::Image&)>& shows, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = session.x.capture(session.window);
             if (shot && shows(*shot))
@@ -65,7 +66,7 @@ protected:
         session.x.pressKey(session.window, key);
         pause(0.25);
     }
-    void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    void pause(double seconds) { std::this_thread::sleep_for(testSeconds(seconds)); }
 
     GameWindow session;
 };
