@@ -15,16 +15,22 @@ install_missing "${quelon_packages[@]}"
 # start and the tools the build runs, whose exit status nobody may look at.
 rm -rf "$logs"
 mkdir -p "$logs"
-export ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1"
+# Mesa's software driver is preloaded into the window tests (see below), so ASan need not come
+# first among the libraries.
+export ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$logs/ubsan:halt_on_error=1:print_stacktrace=1"
 
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-# Under the sanitizers the game draws several times slower.
+# Mesa unloads its driver when the game closes its display, before the leak check runs: the
+# driver's own caches then look leaked, from a library nobody can name. Preloaded into the
+# window tests' processes (not into the X server), the driver stays to the end.
+gl_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+# Under the sanitizers the game draws several times slower: the window tests wait longer.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
-  -DQUELON_WINDOW_TIMEOUT_SCALE=3
+  -DQUELON_TEST_TIME_SCALE=4 -DQUELON_WINDOW_TEST_LAUNCHER="env;LD_PRELOAD=$gl_driver"
 cmake --build "$build" -j "$(nproc)"
 
 status=0

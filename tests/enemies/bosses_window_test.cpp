@@ -10,6 +10,7 @@
 
 #include "../world/level_fixture.h"
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     // Waits for a line of the marksman, saving a screenshot as it comes.
     bool waitForLine(const std::string& line, const std::string& screenshot, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (session.game.output().find("marksman: " + line + "\n") != std::string::npos) {
                 session.x.saveScreenshot(session.window, screenshot);

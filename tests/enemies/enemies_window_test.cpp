@@ -6,12 +6,13 @@
 #include <thread>
 
 #include "support/game_window.h"
+#include "support/test_time.h"
 
 namespace {
 
 void pause(double seconds)
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_for(testSeconds(seconds));
 }
 
 // Pixels of the enemies' red laser glow; nothing in the title's scenery is that red.

@@ -10,6 +10,7 @@
 #include "../world/level_fixture.h"
 #include "support/screen_colours.h"
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ protected:
     int watchFor(const std::string& screenshot, int (*count)(const osg::Image&), int enough, double seconds)
     {
         int most = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = session.x.capture(session.window);
             if (!shot)
@@ -120,7 +121,7 @@ protected:
     bool waitForScreen(const std::string& screenshot, const std::function<bool(const osg::Image&)>& shows,
                        double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = session.x.capture(session.window);
             if (!shot || !shows(*shot))

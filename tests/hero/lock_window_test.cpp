@@ -7,6 +7,7 @@
 
 #include "support/screen_colours.h"
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(LockFlight, HoldingTheMissileKeyLocksEnemiesAndItsReleaseShootsThemDown)
     // until a volley has shot something down.
     bool locked = false;
     bool shotDown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    const auto deadline = deadlineAfter(150);
     for (int sweep = 0; !shotDown && std::chrono::steady_clock::now() < deadline; ++sweep) {
         session.x.keyDown(session.window, XK_c);
         int mostRed = 0;

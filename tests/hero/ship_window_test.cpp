@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
     const int quietRed = ghostPixels(*session.x.capture(session.window), beforeDash);
     session.x.keyDown(session.window, XK_d);
     int mostGhosts = 0;
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-         std::chrono::steady_clock::now() < until;) {
+    for (const auto until = deadlineAfter(0.6); std::chrono::steady_clock::now() < until;) {
         Shot shot = session.x.capture(session.window);
         if (shot && ghostPixels(*shot, beforeDash) > mostGhosts) {
             mostGhosts = ghostPixels(*shot, beforeDash);
@@ -75,7 +75,7 @@ TEST_F(ShipFlight, HeldKeysSteerAndDashTheShipAndFireShowsItsLaser)
     // Held while the screen is looked at: a shot that hits an enemy flashes white for a moment.
     session.x.keyDown(session.window, XK_space);
     int most = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = deadlineAfter(5);
     while (most <= before + 100 && std::chrono::steady_clock::now() < deadline) {
         Shot firing = session.x.capture(session.window);
         if (firing && laserPixelsBelow(*firing, findShip(*firing)) > most) {

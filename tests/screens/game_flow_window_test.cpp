@@ -9,6 +9,7 @@
 
 #include "support/game_window.h"
 #include "support/screen_colours.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class GameFlowWindow : public testing::Test {
 protected:
     Shot waitFor(const std::function<bool(const osg::Image&)>& shows, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = session.x.capture(session.window);
             if (shot && shows(*shot))
@@ -42,7 +43,7 @@ protected:
         session.x.pressKey(session.window, key);
         pause(0.25);
     }
-    void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    void pause(double seconds) { std::this_thread::sleep_for(testSeconds(seconds)); }
 
     GameWindow session;
 };

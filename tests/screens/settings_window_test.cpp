@@ -12,6 +12,7 @@
 #include "../world/level_fixture.h"
 #include "support/screen_colours.h"
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     }
     static bool waitUntil(const std::function<bool()>& done, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = deadlineAfter(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (done())
                 return true;
@@ -92,7 +93,7 @@ protected:
     {
         int most = 0;
         x().keyDown(window(), key);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        const auto deadline = deadlineAfter(4);
         while (std::chrono::steady_clock::now() < deadline) {
             Shot shot = x().capture(window());
             const int seen = shot ? laserPixelsBelow(*shot, findShip(*shot)) : 0;

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/test_time.h"
+
 namespace {
 
 void redirect(const std::string& path, int stream)
@@ -75,8 +77,7 @@ bool ChildProcess::running()
 
 std::optional<int> ChildProcess::waitForExit(double seconds)
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return status_;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/temp_folder.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ bool LeaderboardServerRun::start(const std::string& program, const std::string& 
          folder + "/leaderboard.sqlite"}));
     // Our own server's line, not merely an answer on the port: another one may hold it.
     const std::string listening = "listening on 127.0.0.1:" + std::to_string(port_) + "\n";
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kStartSeconds);
+    const auto deadline = deadlineAfter(kStartSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         // Ended before listening: most likely the port was taken meanwhile.
         if (!process_->running())

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/test_time.h"
+
 Spot findShip(const osg::Image& image)
 {
     Spot spot;
@@ -45,12 +47,12 @@ int laserPixelsBelow(const osg::Image& image, const Spot& ship)
 
 void ShipWindow::pause(double seconds)
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_for(testSeconds(seconds));
 }
 
 bool ShipWindow::startGame()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = deadlineAfter(120);
     while (std::chrono::steady_clock::now() < deadline) {
         session.x.pressKey(session.window, XK_Return);
         pause(0.5);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "support/test_time.h"
+
 namespace {
 
 void sleepSeconds(double seconds)
@@ -78,8 +80,7 @@ Window XDisplay::findWindow(const std::string& title)
 
 Window XDisplay::waitForWindow(const std::string& title, double seconds)
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (Window window = findWindow(title)) {
             XWindowAttributes attributes{};
@@ -108,7 +109,7 @@ void XDisplay::requestClose(Window window)
 void XDisplay::pressKey(Window window, KeySym key, double holdSeconds)
 {
     keyDown(window, key);
-    sleepSeconds(holdSeconds);
+    std::this_thread::sleep_for(testSeconds(holdSeconds));
     keyUp(key);
 }
 
@@ -151,8 +152,7 @@ osg::ref_ptr<osg::Image> XDisplay::capture(Window window)
 
 bool XDisplay::waitUntilDrawn(Window window, double seconds)
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = deadlineAfter(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         osg::ref_ptr<osg::Image> image = capture(window);
         if (image) {

@@ -6,6 +6,7 @@
 #include "level_fixture.h"
 #include "support/screen_colours.h"
 #include "support/ship_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(ObstacleFlight, EachKindAndTheSeaShowOnTheTrack)
     // screenshot that shows most of it.
     std::size_t current = 0;
     int most = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const auto deadline = deadlineAfter(180);
     while (current < kCount && std::chrono::steady_clock::now() < deadline) {
         Shot shot = session.x.capture(session.window);
         if (!shot)

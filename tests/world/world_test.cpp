@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <osg/observer_ptr>
+
 #include "level_fixture.h"
 #include "world_fixture.h"
 
@@ -95,6 +97,29 @@ TEST(World, HangsItsGroupsUnderTheViewersScene)
     ASSERT_EQ(top->getNumChildren(), 2u);
     EXPECT_EQ(top->getChild(0), fixture.world->sceneGroup.get());
     EXPECT_EQ(top->getChild(1), fixture.world->overlayGroup.get());
+}
+
+// In the middle of a game, with boxes of its levels and of the ship in the collision world.
+TEST(World, DestroyedItLeavesTheViewersSceneAndFreesItsLevelsAndGroups)
+{
+    WorldFixture fixture(WorldFixture::Data::runFolder);
+    testing::internal::CaptureStdout();
+    fixture.loadEverything();
+    fixture.world->startGame();
+    for (int frame = 0; frame < 60; ++frame)
+        fixture.world->update(0.016f);
+    ASSERT_NE(fixture.world->currentLevel, nullptr);
+    const osg::observer_ptr<Level> level = fixture.world->currentLevel;
+    const osg::observer_ptr<osg::Group> sceneGroup = fixture.world->sceneGroup.get();
+    const osg::observer_ptr<osg::Group> overlayGroup = fixture.world->overlayGroup.get();
+
+    delete fixture.world;
+    fixture.world = nullptr;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fixture.viewer->getSceneData()->asGroup()->getNumChildren(), 0u);
+    EXPECT_FALSE(level.valid());
+    EXPECT_FALSE(sceneGroup.valid());
+    EXPECT_FALSE(overlayGroup.valid());
 }
 
 }  // namespace
