@@ -244,6 +244,9 @@ void fuzzHeroProperties(const std::uint8_t* data, std::size_t size)
     world.hero->properties = HeroProperties();
     world.hero->properties.read(file.string());
     startGame(world, nullptr);
+    // A shot from above and to the left: the hit, the knock-back and the shake play out in the
+    // flight.
+    world.hero->hit(world.getPlayerPosition() + osg::Vec3f(-5.0f, 5.0f, -20.0f), "laser", 10);
     fly(world);
     world.hero->properties = HeroProperties();
 }

@@ -30,7 +30,8 @@ class HeroResponse;
 class Hud;
 
 // The decaying triangle oscillation of the hit shake: n alternating lobes over the span d,
-// positive first, shrinking to 0 at t = d. 0 when a lobe would last under two milliseconds.
+// positive first, shrinking to 0 at t = d. 0 when a lobe would last under two milliseconds,
+// and for spans or times of more than an int's count of milliseconds.
 float shakeCurve(float t, float d, int n);
 
 // The angle of a rotation, 2 acos(w), with w held to [-1, 1]: products of rotations drift

@@ -1,6 +1,8 @@
 // The ship's weapons, hits, pickups and passages.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "app/input.h"
 #include "hero/hero.h"
@@ -43,13 +45,20 @@ constexpr int kGreatMessage = 0;
 
 float shakeCurve(float t, float d, int n)
 {
-    const int period = static_cast<int>(1000.0f * (d / static_cast<float>(n)));
+    const float periodMs = 1000.0f * (d / static_cast<float>(n));
+    const float elapsedMs = 1000.0f * t;
+    // Milliseconds are counted in an int: a damaged tuning record's slow time beyond that, or
+    // not a number at all, shakes nothing.
+    const float kMaxMs = static_cast<float>(std::numeric_limits<int>::max());
+    if (!(std::fabs(periodMs) < kMaxMs && std::fabs(elapsedMs) < kMaxMs))
+        return 0.0f;
+    const int period = static_cast<int>(periodMs);
     const int half = period / 2;
     if (half == 0)
         return 0.0f;
     const float decay = (d - t) / d;
-    const int elapsed = static_cast<int>(1000.0f * t);
-    const bool negative = elapsed % (2 * period) > period;
+    const int elapsed = static_cast<int>(elapsedMs);
+    const bool negative = elapsed % (2 * std::int64_t{period}) > period;
     const int r = elapsed % period;
     const int triangle = r <= half ? r : 2 * half - r;
     const float value = static_cast<float>(triangle) / static_cast<float>(half) * decay;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "hero/hud.h"
 #include "hero/laser_bill_gun.h"
@@ -42,6 +43,14 @@ TEST(ShakeCurve, AlternatingLobesShrinkToNothingAndAZeroLobeAnswersZero)
         {0.5f, 0.0f, 4, 0.0f},          // no span at all
         {0.0005f, 0.001f, 1, 0.0f},     // a 1 ms lobe halves to 0
         {0.001f, 0.0019f, 9, 0.0f},     // the camera bob of a too short hit state
+        // A damaged tuning record's slow time: too long to count in milliseconds, or no number.
+        {0.5f, 2.2e14f, 4, 0.0f},
+        {0.5f, -2.2e14f, 4, 0.0f},
+        {0.5f, std::numeric_limits<float>::infinity(), 9, 0.0f},
+        {0.5f, std::numeric_limits<float>::quiet_NaN(), 4, 0.0f},
+        {3e6f, 1e7f, 4, 0.0f},
+        // Lobes of 2e9 ms still count, though twice that no longer fits an int.
+        {1.0e6f, 8.0e6f, 4, 0.875f},
     };
     for (const auto& c : cases) {
         const float value = hero::shakeCurve(c.t, c.d, c.n);
