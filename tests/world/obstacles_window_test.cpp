@@ -79,7 +79,8 @@ TEST_F(ObstacleFlight, EachKindAndTheSeaShowOnTheTrack)
     // screenshot that shows most of it.
     std::size_t current = 0;
     int most = 0;
-    const auto deadline = deadlineAfter(180);
+    // The whole track: a loaded machine draws it at a fraction of its speed.
+    const auto deadline = deadlineAfter(480);
     while (current < kCount && std::chrono::steady_clock::now() < deadline) {
         Shot shot = session.x.capture(session.window);
         if (!shot)
