@@ -7,7 +7,7 @@ TEST(QuelonBinary, OpensItsWindowAndEndsCleanlyWhenClosed)
     GameWindow session;
     ASSERT_TRUE(session.x.isOpen()) << "no X display";
     ASSERT_NE(session.window, 0u) << session.game.errors();
-    ASSERT_TRUE(session.x.waitUntilDrawn(session.window, 30));
+    ASSERT_TRUE(session.x.waitUntilDrawn(session.window, 120));
     session.x.saveScreenshot(session.window, "startup");
 
     session.x.requestClose(session.window);

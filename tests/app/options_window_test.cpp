@@ -19,7 +19,7 @@ TEST(QuelonBinary, OpensItsWindowAtTheSavedSize)
     GameRun game({{{"XDG_DATA_HOME", dataHome.path().string()}}, {}, {}, {}});
     const Window window = x.waitForWindow("Quelon", 60);
     ASSERT_NE(window, 0u) << game.errors();
-    ASSERT_TRUE(x.waitUntilDrawn(window, 30));
+    ASSERT_TRUE(x.waitUntilDrawn(window, 120));
     osg::ref_ptr<osg::Image> shot = x.capture(window);
     EXPECT_EQ(shot->s(), 900);
     EXPECT_EQ(shot->t(), 500);

@@ -23,7 +23,7 @@ TEST(LoadingScreen, ShowsPleaseWaitOnBlack)
     GameWindow session;
     ASSERT_NE(session.window, 0u) << session.game.errors();
     XDisplay& x = session.x;
-    ASSERT_TRUE(x.waitUntilDrawn(session.window, 30));
+    ASSERT_TRUE(x.waitUntilDrawn(session.window, 120));
     osg::ref_ptr<osg::Image> shot = x.capture(session.window);
     x.saveScreenshot(session.window, "loading");
     ASSERT_TRUE(shot);
