@@ -14,6 +14,7 @@
 #include "world/camera_rig.h"
 #include "world/collectible_pool.h"
 #include "world/collision.h"
+#include "world/empty_overlay_cull.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
 #include "world/score.h"
@@ -29,6 +30,7 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;
+    overlayGroup->setCullCallback(new EmptyOverlayCull);
     holder = new osg::PositionAttitudeTransform;
     sceneGroup->addChild(holder);
 
