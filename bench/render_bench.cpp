@@ -1,4 +1,4 @@
-// The game's drawn frames at its window's size, each beside the same levels drawn by a bare
+// The game's drawn frames at 1280x720, each beside the same levels drawn by a bare
 // viewer: the same level nodes under the same fog and lights, seen from the same camera, but
 // no game update, no HUD, no pools, no overlays. The title fly-through as the title screen
 // shows it, and the densest stage in play, the ship flying it pass after pass. Both viewers
@@ -54,8 +54,8 @@ struct FinishFrame : osg::Camera::DrawCallback {
     void operator()(osg::RenderInfo&) const override { glFinish(); }
 };
 
-// A viewer drawing into a pbuffer of the game's window size, set up as the game sets up its
-// own: one thread, the viewer's default perspective, stencil cleared with the rest.
+// A viewer drawing into a 1280x720 pbuffer, set up as the game sets up its own: one thread,
+// the viewer's default perspective, stencil cleared with the rest.
 osg::ref_ptr<osgViewer::Viewer> offscreenViewer()
 {
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
