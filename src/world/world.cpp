@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <osg/LightSource>
@@ -58,6 +59,9 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
     fog->setEnd(2000.0f);
     fog->setColor(osg::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
     fog->setFogCoordinateSource(GL_FRAGMENT_DEPTH);
+    // The fog's colour is the clear colour wherever the scene is shown, and its exponential
+    // fades never end: things are culled where it leaves less than half a step of colour.
+    cameraRig->cullBeyond(std::log(2.0 * 255.0) / fog->getDensity());
 
     addLights();
     outlineStateSet = createOutlineStateSet(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f), false);
