@@ -1,4 +1,4 @@
-// The game's drawn frames at its window's size, each beside the same levels drawn by a bare
+// The game's drawn frames at 1280x720, each beside the same levels drawn by a bare
 // viewer: the same level nodes under the same fog and lights, seen from the same camera, but
 // no game update, no HUD, no pools, no overlays. The title fly-through as the title screen
 // shows it, and the densest stage in play, the ship flying it pass after pass. Both viewers
@@ -18,18 +18,12 @@
 #include <AL/alut.h>
 #include <osg/GL>
 #include <osg/LightSource>
-#include <osgViewer/Renderer>
 #include <osgViewer/Viewer>
 
-#include "app/application.h"
-#include "app/input.h"
-#include "app/options.h"
-#include "app/random.h"
 #include "bench_support.h"
 #include "enemies/enemy.h"
 #include "hero/hero.h"
-#include "screens/ingame.h"
-#include "support/drawn_frame.h"
+#include "support/offscreen_game.h"
 #include "world/level.h"
 #include "world/world.h"
 
@@ -39,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kDensestStage = "level/6_1.bin";
 // A pass ends this far before the rail's end, before the chain would move on.
 constexpr float kPassMargin = 50.0f;
@@ -54,94 +47,26 @@ struct FinishFrame : osg::Camera::DrawCallback {
     void operator()(osg::RenderInfo&) const override { glFinish(); }
 };
 
-// A viewer drawing into a pbuffer of the game's window size, set up as the game sets up its
-// own: one thread, the viewer's default perspective, stencil cleared with the rest.
-osg::ref_ptr<osgViewer::Viewer> offscreenViewer()
+// Every frame finished, as the game's own window finishes it.
+osg::ref_ptr<osgViewer::Viewer> finishingViewer(osg::ref_ptr<osgViewer::Viewer> viewer)
 {
-    osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
-    traits->readDISPLAY();
-    traits->width = kWidth;
-    traits->height = kHeight;
-    traits->pbuffer = true;
-    traits->doubleBuffer = false;
-    traits->stencil = 8;
-    osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits);
-    if (!context) {
-        std::cerr << "no pbuffer on the display: run under xvfb-run" << std::endl;
-        std::exit(1);
-    }
-    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
-    osg::Camera* camera = viewer->getCamera();
-    camera->setGraphicsContext(context);
-    camera->setViewport(new osg::Viewport(0, 0, kWidth, kHeight));
-    camera->setProjectionMatrixAsPerspective(30.0, static_cast<double>(kWidth) / kHeight, 1.0, 10000.0);
-    camera->setDrawBuffer(GL_FRONT);
-    camera->setReadBuffer(GL_FRONT);
-    camera->setClearMask(camera->getClearMask() | GL_STENCIL_BUFFER_BIT);
-    camera->setClearStencil(0);
-    camera->setFinalDrawCallback(new FinishFrame);
-    viewer->setSceneData(new osg::Group);
-    viewer->realize();
+    viewer->getCamera()->setFinalDrawCallback(new FinishFrame);
     return viewer;
 }
 
-// What the viewer's last frame drew.
-DrawnFrame drawnBy(osgViewer::Viewer& viewer)
-{
-    auto* renderer = static_cast<osgViewer::Renderer*>(viewer.getCamera()->getRenderer());
-    return drawnFrame(*renderer->getSceneView(0)->getRenderStage());
-}
-
-class BenchApplication : public Application {
-public:
-    int getMode() override { return 0; }
-};
-
-// The game as its application builds it, its screens driven frame by frame at 60 frames a
-// second of game and scene time.
-struct Game {
-    Game()
-    {
-        seedRandom(1);
-        ingame = new Ingame(nullptr, "ingame", viewer.get());
-        world = ingame->getWorld();
-        ingame->enter();
-    }
-
-    // The screens' update, then the drawing.
-    void update()
-    {
-        ingame->update(kFrame);
-        input.menuKeys.fill(false);
-    }
-    void draw()
-    {
-        sceneTime += kFrame;
-        viewer->frame(sceneTime);
-    }
-    bool showing(const char* screen) const { return ingame->topState() == ingame->findState(screen); }
-
-    BenchApplication application;
-    Options options;
-    Input input;
-    osg::ref_ptr<osgViewer::Viewer> viewer = offscreenViewer();
-    Ingame* ingame;
-    World* world;
-    double sceneTime = 0.0;
-};
-
 // Sound as the game starts it (the null device under the bench); the game's per-user folder a
 // temporary one, so that the bench neither reads nor writes the player's own.
-Game& game()
+OffscreenGame& game()
 {
-    static Game* built = [] {
+    static OffscreenGame* built = [] {
         std::filesystem::current_path(QUELON_RUN_DIR);
         const std::filesystem::path user = std::filesystem::temp_directory_path() / "quelon-render-bench";
         std::filesystem::create_directories(user);
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         alutInit(nullptr, nullptr);
-        return new Game;
+        auto* game = new OffscreenGame(kWidth, kHeight);
+        finishingViewer(game->viewer);
+        return game;
     }();
     return *built;
 }
@@ -153,7 +78,7 @@ public:
     BareScene() { viewer->setSceneData(root); }
 
     // Seconds the bare viewer takes for the scene as the game's last frame left it.
-    double frame(const Game& game)
+    double frame(const OffscreenGame& game)
     {
         follow(*game.world, *game.viewer->getCamera());
         const Clock::time_point start = Clock::now();
@@ -165,7 +90,7 @@ public:
         return seconds;
     }
 
-    osg::ref_ptr<osgViewer::Viewer> viewer = offscreenViewer();
+    osg::ref_ptr<osgViewer::Viewer> viewer = finishingViewer(offscreenViewer(kWidth, kHeight));
 
 private:
     void follow(const World& world, const osg::Camera& camera)
@@ -213,7 +138,7 @@ const LoadingFigures& loadToTitle()
     static const LoadingFigures figures = [] {
         LoadingFigures measured;
         const Clock::time_point start = Clock::now();
-        Game& g = game();
+        OffscreenGame& g = game();
         while (!g.showing("outgame_menu")) {
             g.update();
             if (g.showing("outgame_menu"))
@@ -221,7 +146,7 @@ const LoadingFigures& loadToTitle()
             const Clock::time_point drawStart = Clock::now();
             g.draw();
             measured.drawSeconds += secondsSince(drawStart);
-            measured.drawn = drawnBy(*g.viewer);
+            measured.drawn = lastDrawn(*g.viewer);
             ++measured.frames;
         }
         g.draw();
@@ -235,7 +160,7 @@ const LoadingFigures& loadToTitle()
 // benchmark's.
 void sideBySide(benchmark::State& state, const std::function<void()>& beforeFrame)
 {
-    Game& g = game();
+    OffscreenGame& g = game();
     double gameSeconds = 0.0, bareSeconds = 0.0;
     long gameCalls = 0, gameStages = 0, bareCalls = 0;
     for (auto _ : state) {
@@ -246,11 +171,11 @@ void sideBySide(benchmark::State& state, const std::function<void()>& beforeFram
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         gameSeconds += seconds;
-        const DrawnFrame drawn = drawnBy(*g.viewer);
+        const DrawnFrame drawn = lastDrawn(*g.viewer);
         gameCalls += static_cast<long>(drawn.drawables.size());
         gameStages += drawn.stages;
         bareSeconds += bare().frame(g);
-        bareCalls += static_cast<long>(drawnBy(*bare().viewer).drawables.size());
+        bareCalls += static_cast<long>(lastDrawn(*bare().viewer).drawables.size());
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["game_ms"] = 1000.0 * gameSeconds / frames;
@@ -295,7 +220,7 @@ const DensestStage& densestStage()
 {
     static const DensestStage chain = [] {
         loadToTitle();
-        Game& g = game();
+        OffscreenGame& g = game();
         g.input.menuKeys[MENU_CONFIRM] = true;  // "play", the first item
         g.update();
         World* world = g.world;

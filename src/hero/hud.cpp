@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/scene_builders.h"
+#include "hero/clear_text_cull.h"
 #include "hero/hero.h"
 #include "world/score.h"
 #include "world/world.h"
@@ -33,11 +34,14 @@ const osg::Vec4 kOutlineGrey(0.2f, 0.2f, 0.2f, 1.0f);
 using Alignment = osgText::Text::AlignmentType;
 
 // A text of the HUD, its font resolution matching its size; outlined when outline is given.
+// Faded out, it is not drawn.
 osgText::Text* makeText(const char* font, const std::string& text, const osg::Vec3& position,
                         Alignment alignment, float size, const osg::Vec4& colour,
                         const osg::Vec4* outline)
 {
+    static const osg::ref_ptr<ClearTextCull> clearTextCull = new ClearTextCull;
     auto* label = new osgText::Text;
+    label->setCullCallback(clearTextCull);
     label->setFont(font);
     label->setCharacterSize(size);
     label->setFontResolution(static_cast<unsigned>(size), static_cast<unsigned>(size));

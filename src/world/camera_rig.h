@@ -11,8 +11,12 @@ public:
     // Without a visible world matrix for the node the camera keeps its last view.
     void apply();
 
+    // From the next apply on, nothing beyond this distance ahead is drawn.
+    void cullBeyond(double distance);
+
     osg::Node* node = nullptr;
 
 private:
     osg::Camera* camera;
+    double cullDistance = 0.0;
 };

@@ -21,10 +21,10 @@ Fade::Fade(World* world)
 
 void Fade::build(World* world)
 {
-    osg::Camera* camera = createHudCamera(kOverlaySize, kOverlaySize, kOverlayOrder);
-    world->sceneGroup->addChild(camera);
+    camera_ = createHudCamera(kOverlaySize, kOverlaySize, kOverlayOrder);
+    world->sceneGroup->addChild(camera_);
     auto* geode = new osg::Geode;
-    camera->addChild(geode);
+    camera_->addChild(geode);
     geode->addDrawable(createQuadGeometry(osg::Vec3f(0.0f, 0.0f, 0.0f),
                                           osg::Vec3f(kOverlaySize, 0.0f, 0.0f),
                                           osg::Vec3f(0.0f, kOverlaySize, 0.0f), nullptr, false));
@@ -40,8 +40,8 @@ void Fade::build(World* world)
     material_->setEmission(osg::Material::FRONT_AND_BACK, white);
     material_->setDiffuse(osg::Material::FRONT_AND_BACK, white);
     material_->setAmbient(osg::Material::FRONT_AND_BACK, white);
-    material_->setAlpha(osg::Material::FRONT_AND_BACK, 0.0f);
     state->setAttributeAndModes(material_, osg::StateAttribute::ON);
+    setAlpha(0.0f);
 }
 
 void Fade::fadeOut()
@@ -101,6 +101,8 @@ void Fade::stepSequence(float dt)
 void Fade::setAlpha(float alpha)
 {
     material_->setAlpha(osg::Material::FRONT_AND_BACK, alpha);
+    // Clear, the overlay would only cost the frame a blend over the whole window.
+    camera_->setNodeMask(alpha > 0.0f ? ~0u : 0u);
 }
 
 bool Fade::isHoldPhase() const

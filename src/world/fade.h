@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <osg/Camera>
 #include <osg/Material>
 
 #include "app/interpolator.h"
@@ -42,4 +43,6 @@ private:
     float holdDuration_ = 0.0f;
     Interpolator<float> alpha_;
     osg::Material* material_ = nullptr;
+    // The overlay, shown only while it is not clear.
+    osg::Camera* camera_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <osg/LightSource>
@@ -14,6 +15,7 @@
 #include "world/camera_rig.h"
 #include "world/collectible_pool.h"
 #include "world/collision.h"
+#include "world/empty_overlay_cull.h"
 #include "world/fade.h"
 #include "world/flash_pool.h"
 #include "world/score.h"
@@ -29,6 +31,7 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
 {
     sceneGroup = new osg::Group;
     overlayGroup = new osg::Group;
+    overlayGroup->setCullCallback(new EmptyOverlayCull);
     holder = new osg::PositionAttitudeTransform;
     sceneGroup->addChild(holder);
 
@@ -56,6 +59,9 @@ World::World(osgViewer::Viewer* viewer) : viewer(viewer)
     fog->setEnd(2000.0f);
     fog->setColor(osg::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
     fog->setFogCoordinateSource(GL_FRAGMENT_DEPTH);
+    // The fog's colour is the clear colour wherever the scene is shown, and its exponential
+    // fades never end: things are culled where it leaves less than half a step of colour.
+    cameraRig->cullBeyond(std::log(2.0 * 255.0) / fog->getDensity());
 
     addLights();
     outlineStateSet = createOutlineStateSet(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f), false);

@@ -14,6 +14,7 @@
 #include "app/scene_builders.h"
 #include "hero/hero.h"
 #include "hero/hud.h"
+#include "support/drawn_frame.h"
 #include "world/score.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
@@ -354,6 +355,36 @@ TEST_F(HudTest, ALineMovedUpIntoARunOutSlotFadesAtOnce)
     play(2.75f);
     for (int line = 1; line < 4; ++line)
         EXPECT_EQ(lineAlpha(line), 1.0f) << "the timers stay with their lines, " << line;
+}
+
+// A line or message faded out shows nothing: it is not drawn, and drawn again once shown.
+TEST_F(HudTest, FadedOutLinesAndMessagesAreNotDrawn)
+{
+    SceneCull scene(fixture.world->sceneGroup.get());
+    const auto drawn = [&](const osgText::Text* text) {
+        return scene.cull(osg::Matrix::identity(), osg::Vec4()).draws(text);
+    };
+    EXPECT_TRUE(drawn(hud.scoreText));
+    EXPECT_FALSE(drawn(hud.messageText.get()));
+    for (const osg::ref_ptr<osgText::Text>& line : hud.bonusLines)
+        EXPECT_FALSE(drawn(line.get()));
+
+    hud.addBonusMessage(Hud::kWaveBonus, 150);
+    hud.showMessage(0);
+    EXPECT_TRUE(drawn(hud.bonusLines[0].get()));
+    EXPECT_TRUE(drawn(hud.messageText.get()));
+    EXPECT_FALSE(drawn(hud.bonusLines[1].get()));
+
+    play(4.0f);
+    ASSERT_GT(lineAlpha(0), 0.0f);
+    ASSERT_GT(messageAlpha(), 0.0f);
+    EXPECT_TRUE(drawn(hud.bonusLines[0].get()));
+    EXPECT_TRUE(drawn(hud.messageText.get()));
+    play(2.0f);
+    ASSERT_EQ(lineAlpha(0), 0.0f);
+    ASSERT_EQ(messageAlpha(), 0.0f);
+    EXPECT_FALSE(drawn(hud.bonusLines[0].get()));
+    EXPECT_FALSE(drawn(hud.messageText.get()));
 }
 
 TEST_F(HudTest, ResetClearsTheBonusLines)

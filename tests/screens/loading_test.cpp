@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <osgText/Text>
 
 #include "screen_fixture.h"
 #include "screens/ingame.h"
 #include "screens/loading.h"
+#include "support/drawn_frame.h"
 #include "world/world.h"
 
 namespace {
@@ -70,6 +72,30 @@ TEST_F(LoadingScreen, LoadsEverythingThenChangesToTheTitle)
     // The first frame loads nothing; the last resource step and the first level step share one.
     EXPECT_GT(frames, 8);
     EXPECT_TRUE(fixture.application.isRunning());
+}
+
+// While the world loads into the hidden scene group, a frame draws the two texts alone, in
+// the loading screen's overlay: no level, no ship, no other screen's empty overlay camera.
+TEST_F(LoadingScreen, EveryFrameDrawsOnlyItsTwoTexts)
+{
+    SceneCull scene(fixture.viewer->getSceneData());
+    int frames = 0;
+    while (ingame->topState() == loading && frames < 1000) {
+        ingame->update(0.016f);
+        if (ingame->topState() != loading)
+            break;
+        const DrawnFrame frame = scene.cullFrom(*fixture.viewer->getCamera());
+        ASSERT_EQ(frame.stages, 2) << "frame " << frames;
+        ASSERT_EQ(frame.drawables.size(), 2u) << "frame " << frames;
+        for (const osg::Drawable* drawable : frame.drawables) {
+            const auto* text = dynamic_cast<const osgText::Text*>(drawable);
+            ASSERT_NE(text, nullptr);
+            const std::string shown = text->getText().createUTF8EncodedString();
+            EXPECT_TRUE(shown == "please wait" || shown == loading->getDotsText()) << shown;
+        }
+        ++frames;
+    }
+    EXPECT_EQ(ingame->topState(), ingame->findState("outgame_menu"));
 }
 
 }  // namespace

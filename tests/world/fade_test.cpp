@@ -4,6 +4,8 @@
 #include <osg/Geode>
 #include <osg/Geometry>
 
+#include "hero/hud.h"
+#include "support/drawn_frame.h"
 #include "world/fade.h"
 #include "world_fixture.h"
 
@@ -104,6 +106,29 @@ TEST_F(FadeTest, FadeInClearsWithinTwoSecondsAndEndsASequence)
     EXPECT_EQ(alpha(), 0.0f);
     fade.update(kFrame);
     EXPECT_EQ(alpha(), 0.0f);
+}
+
+// Clear, the overlay is left out of the frame: no blend over the whole window, no render stage.
+TEST_F(FadeTest, TheOverlayIsDrawnOnlyWhileItIsNotClear)
+{
+    fixture.world->hud->setVisible(false);
+    SceneCull scene(fixture.world->sceneGroup.get());
+    const auto overlayStages = [&] { return scene.cull(osg::Matrix::identity(), osg::Vec4()).stages - 1; };
+    EXPECT_EQ(overlayStages(), 0);
+
+    fade.fadeIn();
+    EXPECT_EQ(overlayStages(), 1);
+    for (int i = 0; i < 15; ++i)
+        fade.update(kFrame);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_EQ(overlayStages(), 1);
+    fade.update(kFrame);
+    ASSERT_EQ(alpha(), 0.0f);
+    EXPECT_EQ(overlayStages(), 0);
+
+    fade.startSequence(0.5f, 0.5f, 0.5f);
+    fade.update(kFrame);
+    EXPECT_EQ(overlayStages(), 1);
 }
 
 }  // namespace
