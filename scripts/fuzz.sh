@@ -48,7 +48,7 @@ fuzz_reader() {
   # The game's chatter is closed off; libFuzzer and the sanitizers report on a stream of
   # their own. Undefined behaviour ends an input as a crash does.
   (cd "$run" && ASAN_OPTIONS="detect_leaks=1" \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$QUELON_ROOT/fuzz/ubsan.supp" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     "$FUZZ_BUILD/fuzz/fuzz_$reader" "$corpus" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 \
     -ignore_ooms=1 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -close_fd_mask=3 \
     -artifact_prefix="$crashes/") >"$FUZZ_BUILD/fuzz_$reader.log" 2>&1 || status=$?
