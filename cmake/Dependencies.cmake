@@ -26,3 +26,5 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 find_program(XVFB_RUN xvfb-run)
+# A display of a test's own, to be taken away under the game.
+find_program(XVFB Xvfb)

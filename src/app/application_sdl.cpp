@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/input_sdl.h"
+#include "app/lost_display.h"
 #include "app/options.h"
 #include "app/random.h"
 #include "screens/ingame.h"
@@ -57,6 +58,8 @@ void ApplicationSDL::startUp()
                   << std::endl;
         std::exit(1);
     }
+    // The window lives on a display that may go away while the game runs.
+    endGameWhenDisplayIsLost();
 
     SDL_EnableUNICODE(1);
 

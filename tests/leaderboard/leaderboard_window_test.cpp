@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -225,6 +226,19 @@ TEST_F(LeaderboardFlight, WithoutAServerItSaysSoAndLetsThePlayerGoBack)
         XK_Escape, [](const osg::Image& image) { return !onPauseColour(image); }, 20, "leaderboard_8_title"))
         << "never back on the title";
     EXPECT_TRUE(closeCleanly()) << session.game.errors();
+}
+
+TEST_F(LeaderboardFlight, SigtermEndsItCleanlyWhileTheLeaderboardShows)
+{
+    const int port = leaderboard::settings::kPort;
+    if (somethingListens(port))
+        GTEST_SKIP() << "a server listens on port " << port;
+    loseAGame("leaderboard_9_game_over");
+    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_10_signalled")) << "no status line";
+
+    kill(session.game.process().pid(), SIGTERM);
+    EXPECT_EQ(session.game.process().waitForExit(5), 0);
+    EXPECT_EQ(session.game.errors(), "");
 }
 
 }  // namespace
