@@ -157,6 +157,7 @@ void InputSDL::update()
     }
 
     lastEvent = firstEvent = noEvent();
+    frameKeyDownCount = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (window)
@@ -165,8 +166,11 @@ void InputSDL::update()
             lastEvent = event;
             if (firstEvent.type == SDL_NOEVENT)
                 firstEvent = event;
-            if (event.type == SDL_KEYDOWN)
+            if (event.type == SDL_KEYDOWN) {
                 anyInput = true;
+                if (frameKeyDownCount < kMaxFrameKeyDowns)
+                    frameKeyDowns[static_cast<std::size_t>(frameKeyDownCount++)] = event.key.keysym;
+            }
         } else {
             tellApplication(event);
         }

@@ -37,6 +37,13 @@ public:
     SDL_Event lastEvent;
     SDL_Event firstEvent;
 
+    // Every key press of this frame, in order, for the name entry: a capital letter comes as
+    // a shift and the letter's own press, often within one frame. Presses past the capacity
+    // are not kept.
+    static constexpr int kMaxFrameKeyDowns = 32;
+    std::array<SDL_keysym, kMaxFrameKeyDowns> frameKeyDowns{};
+    int frameKeyDownCount = 0;
+
 private:
     // The last value seen on the axes bound to down, up, right and left, so that an axis
     // held beyond the threshold sets its menu key once.

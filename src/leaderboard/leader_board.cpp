@@ -325,9 +325,16 @@ void LeaderBoard::handleNameKeys()
         return;
     }
     const auto* input = dynamic_cast<const InputSDL*>(Input::instance());
-    if (!input || input->firstEvent.type != SDL_KEYDOWN)
+    if (!input)
         return;
-    const SDL_keysym& key = input->firstEvent.key.keysym;
+    // Every press of the frame in turn, until one of them leaves the entry.
+    for (int i = 0; i < input->frameKeyDownCount && state == kNameEntry; ++i)
+        handleNameKey(input->frameKeyDowns[static_cast<std::size_t>(i)]);
+    placeCursor();
+}
+
+void LeaderBoard::handleNameKey(const SDL_keysym& key)
+{
     std::string name = textOf(nameText.get());
     switch (key.sym) {
     case SDLK_BACKSPACE:
@@ -364,7 +371,6 @@ void LeaderBoard::handleNameKeys()
         }
         break;
     }
-    placeCursor();
 }
 
 void LeaderBoard::clearRows()

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <osg/Geode>
 #include <osg/Vec3f>
 #include <osgText/Text>
@@ -75,6 +76,7 @@ public:
 private:
     void handleMenuKeys();
     void handleNameKeys();
+    void handleNameKey(const SDL_keysym& key);
     void updateNameEntry(float dt);
     void clearRows();
     void buildQuestion(osg::Camera* camera, int w, int h);

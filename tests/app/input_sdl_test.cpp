@@ -210,6 +210,28 @@ TEST_F(InputSDLTest, TwoPressesInOneFrameKeepTheFirstAndFollowTheLast)
     EXPECT_FALSE(input.anyInput);
 }
 
+TEST_F(InputSDLTest, EveryKeyPressOfAFrameIsKeptInOrderUpToTheCapacity)
+{
+    InputSDL& input = makeInput();
+    frame({keyEvent(SDL_KEYDOWN, SDLK_LSHIFT), keyEvent(SDL_KEYDOWN, SDLK_a), keyEvent(SDL_KEYUP, SDLK_a),
+           buttonEvent(0), axisEvent(1, 20000), keyEvent(SDL_KEYUP, SDLK_LSHIFT), keyEvent(SDL_KEYDOWN, SDLK_b)});
+    ASSERT_EQ(input.frameKeyDownCount, 3);
+    EXPECT_EQ(input.frameKeyDowns[0].sym, SDLK_LSHIFT);
+    EXPECT_EQ(input.frameKeyDowns[1].sym, SDLK_a);
+    EXPECT_EQ(input.frameKeyDowns[2].sym, SDLK_b);
+
+    frame({});
+    EXPECT_EQ(input.frameKeyDownCount, 0);
+
+    std::vector<SDL_Event> many;
+    for (int i = 0; i < InputSDL::kMaxFrameKeyDowns + 5; ++i)
+        many.push_back(keyEvent(SDL_KEYDOWN, static_cast<SDLKey>(SDLK_a + i % 26)));
+    frame(many);
+    EXPECT_EQ(input.frameKeyDownCount, InputSDL::kMaxFrameKeyDowns);
+    EXPECT_EQ(input.frameKeyDowns[InputSDL::kMaxFrameKeyDowns - 1].sym, SDLK_a + (InputSDL::kMaxFrameKeyDowns - 1) % 26);
+    EXPECT_EQ(input.lastEvent.key.keysym.sym, many.back().key.keysym.sym) << "the menu keys still follow the last";
+}
+
 TEST_F(InputSDLTest, KeyThenAxisInOneFrameFollowsTheAxis)
 {
     InputSDL& input = makeInput();

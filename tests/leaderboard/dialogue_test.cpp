@@ -246,16 +246,33 @@ TEST_F(Dialogue, TheNameEntryWaitsAFurtherThreeTenthsOfASecond)
     EXPECT_EQ(nameShown(), "c");
 }
 
+std::vector<SDL_Event> operator+(std::vector<SDL_Event> first, const std::vector<SDL_Event>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The press of a key with a shift held around it, as a keyboard sends a capital.
+std::vector<SDL_Event> shifted(const std::vector<SDL_Event>& press)
+{
+    return std::vector<SDL_Event>{keyEvent(SDL_KEYDOWN, SDLK_LSHIFT)} + press +
+           std::vector<SDL_Event>{keyEvent(SDL_KEYUP, SDLK_LSHIFT)};
+}
+
+std::vector<SDL_Event> allInOne(const Frames& frames)
+{
+    std::vector<SDL_Event> all;
+    for (const auto& events : frames)
+        all = all + events;
+    return all;
+}
+
 TEST_F(Dialogue, TheNameTakesLettersAndDigitsByTheirCharacterAndSpaceByItsKey)
 {
     SDL_Event button{};
     button.type = SDL_JOYBUTTONDOWN;
     button.jbutton.button = 0;
     button.jbutton.state = SDL_PRESSED;
-    const auto downUp = [](std::vector<SDL_Event> first, const std::vector<SDL_Event>& second) {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    };
     Frames twentyFive;
     for (char c = 'A'; c < 'A' + 25; ++c)
         twentyFive.push_back(keyPress(static_cast<SDLKey>(SDLK_a + (c - 'A')), static_cast<Uint16>(c)));
@@ -301,13 +318,22 @@ TEST_F(Dialogue, TheNameTakesLettersAndDigitsByTheirCharacterAndSpaceByItsKey)
           keyPress(SDLK_KP_DIVIDE, '/'), keyPress(SDLK_KP_PERIOD, '.'), keyPress(SDLK_KP_EQUALS, '='),
           keyPress(SDLK_KP_ENTER, '\r')},
          "A"},
-        {"only the frame's first key press counts",
+        {"every key press of a frame counts, in order, whatever comes between them",
          "",
-         {downUp(keyPress(SDLK_a, 'a'), keyPress(SDLK_b, 'b')),
+         {keyPress(SDLK_a, 'a') + keyPress(SDLK_b, 'b'),
           {keyEvent(SDL_KEYUP, SDLK_x), keyEvent(SDL_KEYDOWN, SDLK_d, 'd'), keyEvent(SDL_KEYDOWN, SDLK_e, 'e')},
           {button, keyEvent(SDL_KEYDOWN, SDLK_f, 'f')},
           {}},
-         "ad"},
+         "abdef"},
+        {"capitals typed with shift within one frame",
+         "",
+         {shifted(keyPress(SDLK_a, 'A')) + shifted(keyPress(SDLK_c, 'C')) + shifted(keyPress(SDLK_e, 'E')) +
+          keyPress(SDLK_SPACE, ' ') + keyPress(SDLK_7, '7')},
+         "ACE 7"},
+        {"twenty-five letters in one frame keep the first twenty", "", {allInOne(twentyFive)}, "ABCDEFGHIJKLMNOPQRST"},
+        {"a backspace between the letters of one frame", "X",
+         {keyPress(SDLK_a, 'a') + keyPress(SDLK_b, 'b') + keyPress(SDLK_BACKSPACE) + keyPress(SDLK_c, 'c')},
+         "Xac"},
     };
     enterNameEntry();
     waitOutNameEntry();
@@ -324,6 +350,34 @@ TEST_F(Dialogue, TheNameTakesLettersAndDigitsByTheirCharacterAndSpaceByItsKey)
         EXPECT_EQ(board->state, LeaderBoard::kNameEntry);
     }
     EXPECT_EQ(server.listing(), "") << "nothing was submitted";
+}
+
+TEST_F(Dialogue, AReturnOrAnEscapeWithinAFrameEndsTheEntryThereAndLaterPressesAreNotTyped)
+{
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> keys;
+        int state;
+        const char* listing;
+    } cases[] = {
+        {"escape", keyPress(SDLK_a, 'A') + keyPress(SDLK_ESCAPE) + keyPress(SDLK_b, 'b'), LeaderBoard::kAskToPost, ""},
+        {"return", keyPress(SDLK_a, 'A') + keyPress(SDLK_RETURN) + keyPress(SDLK_b, 'b'), LeaderBoard::kRecorded,
+         "1. XA 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterNameEntry();
+        waitOutNameEntry();
+        for (int i = 0; i < 25; ++i)
+            press(SDLK_BACKSPACE);
+        type("X");
+        testing::internal::CaptureStdout();
+        frame(c.keys);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(board->state, c.state);
+        EXPECT_EQ(nameShown(), "XA");
+        EXPECT_EQ(server.listing(), c.listing);
+    }
 }
 
 TEST_F(Dialogue, TheCursorStandsRightAfterTheName)

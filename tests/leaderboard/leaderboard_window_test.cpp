@@ -149,16 +149,25 @@ protected:
         return end;
     }
 
-    // Types one character, again until the name has grown by it.
-    bool type(KeySym key)
+    // Types one capital, again until the name has grown by it: the entry takes keys only a
+    // while after it shows.
+    bool typeCapital(KeySym key)
     {
         const int before = nameEnd();
         for (int tries = 0; tries < 10; ++tries) {
-            session.x.pressKey(session.window, key);
+            pressShifted(key);
             if (nameEnd() > before)
                 return true;
         }
         return false;
+    }
+    // The shift goes down and up around the letter as quickly as a typist's, often within
+    // one frame of the game.
+    void pressShifted(KeySym key)
+    {
+        session.x.keyDown(session.window, XK_Shift_L);
+        session.x.pressKey(session.window, key);
+        session.x.keyUp(XK_Shift_L);
     }
 
     // Flies into the mines until the game-over screen shows.
@@ -192,17 +201,20 @@ TEST_F(LeaderboardFlight, ALostGameIsPostedUnderATypedNameAndEndsOnTheTitle)
     ASSERT_TRUE(pressUntil(
         XK_Return, [](const osg::Image& image) { return !answersShow(image); }, 20, "leaderboard_3_name_entry"));
 
-    for (KeySym key : {XK_a, XK_c, XK_e, XK_space, XK_7})
-        ASSERT_TRUE(type(key)) << "the name did not take key " << key;
+    ASSERT_TRUE(typeCapital(XK_a)) << "the name entry never took a key";
+    pressShifted(XK_c);
+    pressShifted(XK_e);
+    session.x.pressKey(session.window, XK_space);
+    session.x.pressKey(session.window, XK_7);
     session.x.saveScreenshot(session.window, "leaderboard_3_name_entry");
     session.x.pressKey(session.window, XK_Return);
     std::string table;
     for (const auto deadline = Clock::now() + std::chrono::seconds(20);
-         table.find(". ace 7 ") == std::string::npos && Clock::now() < deadline;) {
+         table.find(". ACE 7 ") == std::string::npos && Clock::now() < deadline;) {
         pause(0.2);
         table = serverTable();
     }
-    EXPECT_NE(table.find(". ace 7 "), std::string::npos) << table;
+    EXPECT_NE(table.find(". ACE 7 "), std::string::npos) << table;
     session.x.saveScreenshot(session.window, "leaderboard_4_recorded");
 
     EXPECT_TRUE(pressUntil(
