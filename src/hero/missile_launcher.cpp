@@ -199,7 +199,10 @@ void MissileLauncher::updateChains(float dt)
 {
     for (const std::unique_ptr<LockChain>& chain : chains_) {
         chain->update(dt);
-        const bool ended = chain->allDestroyed_ || chain->timer_ < 0.0f;
+        // At close range the first enemies fall before the volley's last missiles leave: a
+        // chain that still has missiles to send waits for them.
+        const bool volleyGoesOn = chain.get() == currentChain_ && state_ == kFiring;
+        const bool ended = (chain->allDestroyed_ && !volleyGoesOn) || chain->timer_ < 0.0f;
         if (!chain->active_ || !ended)
             continue;
         const int k = chain->destroyed_;

@@ -276,6 +276,28 @@ TEST_F(LockTest, AVolleyThatShootsThreeEnemiesDownPaysItsChainAtOnce)
     EXPECT_EQ(activeMissiles(), 0);
 }
 
+TEST_F(LockTest, TwoEnemiesOfAVolleyShotDownPayTheirChainAtAnyRange)
+{
+    for (float distance : {50.0f, 30.0f, 120.0f, 200.0f}) {
+        SCOPED_TRACE(distance);
+        ship.reset();
+        world.hud->reset();
+        score.points = 0;
+        settle();
+        // The nearer enemy is locked first, so its missile leaves first.
+        std::vector<Delaster*> enemies = {enemyAt({-10, 0, -distance}), enemyAt({10, 0, -distance - 40})};
+        holdMissile();
+        for (Delaster* enemy : enemies)
+            lockOn(enemy, 1);
+        fly(2.5f);
+
+        for (Delaster* enemy : enemies)
+            EXPECT_TRUE(enemy->getState() == kEnemyExploded && enemy->killedByMissile);
+        EXPECT_EQ(score.points, 2 * 50 + 3000);
+        EXPECT_EQ(textOf(world.hud->bonusLines[0].get()), "lock +3000");
+    }
+}
+
 TEST_F(LockTest, AChainPaysAThousandTimesATriangleOfItsMissileKills)
 {
     const struct {
