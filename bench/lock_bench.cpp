@@ -2,8 +2,9 @@
 // enemies, releases it, and its missiles shoot them down; the enemies come back for the next
 // cycle. Every frame runs the ship, the collision pass, the stars, the flashes, the score and
 // the screen HUD as a playing frame does. Reports the time per frame and the heap allocations
-// of the frames in which no text changes on the HUD or on a lock marker (they must be none),
-// and of the frames that only rewrite the score counter.
+// of the frames in which no text changes on either HUD or on a lock marker (they must be none),
+// of the frames that only rewrite the score counter, and of those that only rewrite the ship's
+// count of locks.
 
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "counting_allocator.h"
 #include "enemies/delaster.h"
 #include "hero/hero.h"
+#include "hero/hero_hud.h"
 #include "hero/hud.h"
 #include "hero/missile_launcher.h"
 #include "world/collectible_pool.h"
@@ -120,6 +122,10 @@ std::vector<const osgText::Text*> watchedTexts(const World* world)
     std::vector<const osgText::Text*> texts;
     addTexts(world->hud->geode.get(), texts);
     addTexts(world->hud->gauge.get(), texts);
+    const hero::Hud& shipHud = *world->hero->getHud();
+    addTexts(shipHud.gauge.get(), texts);
+    texts.push_back(shipHud.countText.get());
+    texts.push_back(shipHud.capacityText.get());
     for (const LockEntry& entry : world->hero->launcher->entries_)
         texts.push_back(entry.countText_.get());
     return texts;
@@ -138,12 +144,17 @@ void BM_VolleysWithTheHud(benchmark::State& state)
     Range& r = range();
     const std::vector<const osgText::Text*> texts = watchedTexts(r.world);
     const osgText::Text* scoreText = r.world->hud->scoreText;
+    const hero::Hud& shipHud = *r.world->hero->getHud();
+    const auto inMissileRow = [&shipHud](const osgText::Text* text) {
+        return text == shipHud.countText.get() || text == shipHud.capacityText.get();
+    };
     int index = 0;
     for (int i = 0; i < kWarmUpCycles * kCycleFrames; ++i)
         frame(r, index++);
 
     long quietFrames = 0, quietAllocations = 0;
     long scoreFrames = 0, scoreAllocations = 0;
+    long rowFrames = 0, rowAllocations = 0;
     long kills = r.world->score->kills;
     std::vector<TextLook> before = looks(texts);
     for (auto _ : state) {
@@ -154,12 +165,14 @@ void BM_VolleysWithTheHud(benchmark::State& state)
         state.PauseTiming();
         std::vector<TextLook> after = looks(texts);
         int changed = 0;
+        int rowChanged = 0;
         bool scoreChanged = false;
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (after[i] == before[i])
                 continue;
             ++changed;
             scoreChanged = scoreChanged || after[i].text == scoreText;
+            rowChanged += inMissileRow(after[i].text) ? 1 : 0;
         }
         if (changed == 0) {
             ++quietFrames;
@@ -167,6 +180,9 @@ void BM_VolleysWithTheHud(benchmark::State& state)
         } else if (changed == 1 && scoreChanged) {
             ++scoreFrames;
             scoreAllocations += allocations;
+        } else if (changed == rowChanged) {
+            ++rowFrames;
+            rowAllocations += allocations;
         }
         before.swap(after);
         state.ResumeTiming();
@@ -176,6 +192,8 @@ void BM_VolleysWithTheHud(benchmark::State& state)
         quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
     state.counters["allocs/score_rewrite"] =
         scoreFrames > 0 ? static_cast<double>(scoreAllocations) / static_cast<double>(scoreFrames) : 0.0;
+    state.counters["allocs/row_rewrite"] =
+        rowFrames > 0 ? static_cast<double>(rowAllocations) / static_cast<double>(rowFrames) : 0.0;
     state.counters["kills/cycle"] = static_cast<double>(r.world->score->kills - kills) *
                                     kCycleFrames / static_cast<double>(state.iterations());
 }

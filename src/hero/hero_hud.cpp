@@ -1,5 +1,6 @@
 #include "hero/hero_hud.h"
 
+#include <cstdio>
 #include <string>
 
 #include <osg/Billboard>
@@ -20,6 +21,8 @@ constexpr float kCountSize = 2.0f;
 // A new count shows this large, then shrinks back.
 constexpr float kPopSize = 6.0f;
 constexpr float kPopSeconds = 0.4f;
+// Room for a slash and any 32-bit count.
+constexpr std::size_t kRowCharacters = 12;
 const osg::Vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const osg::Vec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
@@ -41,6 +44,17 @@ osgText::Text* outlinedText(const std::string& content, osgText::Text::Alignment
 osg::Image* readImage(const char* file)
 {
     return osgDB::readRefImageFile(file, osgDB::Registry::instance()->getOptions()).release();
+}
+
+// Shows the prefix and the number through characters kept from one change to the next.
+void showNumber(osgText::Text* text, osgText::String& characters, const char* prefix, int32_t number)
+{
+    char written[kRowCharacters + 1];
+    std::snprintf(written, sizeof written, "%s%d", prefix, static_cast<int>(number));
+    characters.clear();
+    for (const char* c = written; *c != '\0'; ++c)
+        characters.push_back(static_cast<unsigned char>(*c));
+    text->setText(characters);
 }
 
 bool shieldOnShip()
@@ -77,6 +91,8 @@ void Hud::buildMissileRow()
     const osg::Vec3 rowPosition(1.7f, -1.0f, -1.2f);
     countText = outlinedText("0", osgText::Text::RIGHT_CENTER, kCountSize, rowPosition);
     capacityText = outlinedText("/40", osgText::Text::LEFT_TOP, 0.8f, rowPosition);
+    countCharacters.reserve(kRowCharacters);
+    capacityCharacters.reserve(kRowCharacters);
 
     auto* row = new osg::Billboard;
     row->setMode(osg::Billboard::POINT_ROT_EYE);
@@ -130,12 +146,12 @@ void Hud::updateMissileRow(float dt)
     if (const MissileLauncher* launcher = hero->launcher) {
         if (launcher->locksAvailable_ != shownLocks) {
             shownLocks = launcher->locksAvailable_;
-            countText->setText(std::to_string(shownLocks));
+            showNumber(countText.get(), countCharacters, "", shownLocks);
             countPop.start(kPopSize, kCountSize, kPopSeconds, Interpolator<float>::kSmooth);
         }
         if (launcher->capacity_ != shownCapacity) {
             shownCapacity = launcher->capacity_;
-            capacityText->setText("/" + std::to_string(shownCapacity));
+            showNumber(capacityText.get(), capacityCharacters, "/", shownCapacity);
         }
     }
     countPop.update(dt);

@@ -44,6 +44,11 @@ private:
     void buildMissileRow();
     void updateShieldGauge(float dt);
     void updateMissileRow(float dt);
+
+    // The row's characters, rewritten in place: a text made anew from a string grows its
+    // characters one at a time at every change.
+    osgText::String countCharacters;
+    osgText::String capacityCharacters;
 };
 
 }  // namespace hero
