@@ -67,6 +67,8 @@ void LockEntry::setTarget(Target* target)
         std::cout << "Lock set target shit" << std::endl;
         return;
     }
+    // A target that hid its body's models hid the marker with them.
+    marker_->setNodeMask(1);
     body->addChild(marker_);
     used_ = true;
 }

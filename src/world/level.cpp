@@ -231,10 +231,15 @@ void Level::deactivate()
     for (Obj* obj : objects) {
         if (auto* collidable = dynamic_cast<Collidable*>(obj))
             collidable->disableBoxes();
-        if (auto* wave = dynamic_cast<Wave*>(obj))
+        if (auto* wave = dynamic_cast<Wave*>(obj)) {
             wave->removeEnemiesFromScene();
-        else if (auto* enemy = dynamic_cast<Enemy*>(obj))
+        } else if (auto* enemy = dynamic_cast<Enemy*>(obj)) {
             enemy->removeFromScene();
+        } else if (auto* star = dynamic_cast<Collectible*>(obj)) {
+            // Taken less than a second ago, it would stay on the ship's node, frozen mid-fade.
+            star->restore();
+            star->setNodeMask(0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "enemies/delaster.h"
+#include "enemies/snake_small.h"
 #include "hero/hud.h"
 #include "hero/missile.h"
 #include "hero/missile_launcher.h"
@@ -426,6 +427,26 @@ TEST_F(LockTest, LocksOnTargetsGoneOrLeftBehindAreDroppedWithTheirMissiles)
 
     frame(kFrame);
     EXPECT_EQ(score.shots, 0) << "nothing left to fire";
+}
+
+TEST_F(LockTest, AMarkerHiddenWithItsTargetsModelsShowsOnItsNextTarget)
+{
+    Delaster* head = enemyAt({0, 0, -200});
+    osg::ref_ptr<SnakeSmall> link = new SnakeSmall(head, 0.0f);
+    LockEntry& entry = launcher.entries_[0];
+    entry.setTarget(link.get());
+    ASSERT_EQ(entry.marker_->getParent(0), link->getBodyNode());
+    // A link hides every model of its body, the marker hanging there among them.
+    link->setVisible(false);
+    ASSERT_EQ(entry.marker_->getNodeMask(), 0u);
+    entry.release();
+
+    Delaster* next = enemyAt({10, 0, -200});
+    holdMissile();
+    lockOn(next, 1);
+    ASSERT_EQ(entryOf(next), &entry);
+    EXPECT_EQ(entry.marker_->getParent(0), next->getBodyNode());
+    EXPECT_EQ(entry.marker_->getNodeMask(), 1u);
 }
 
 TEST_F(LockTest, WithEveryMarkerInUseALockTakesNothing)

@@ -801,4 +801,35 @@ TEST_F(CollectibleLevelFile, TheShipCollectsALevelStarAndTheNextLevelResetBrings
     expectScale(*star, 1.0);
 }
 
+TEST_F(CollectibleLevelFile, AStarStillOnTheShipWhenItsLevelIsPutAwayGoesBackHiddenToItsLevel)
+{
+    osg::ref_ptr<Level> level = loadLevel({4, -3, -100}, -1000);
+    ASSERT_EQ(level->getObjects().size(), 1u);
+    auto* star = dynamic_cast<Collectible*>(level->getObjects().front());
+    ASSERT_TRUE(star);
+    level->reset();
+    const osg::Vec3f offset = shipPoint() - osg::Vec3f(world.holder->getPosition());
+    world.holder->setPosition(osg::Vec3d(osg::Vec3f(4, -3, -1100) - offset));
+    touch();
+    ASSERT_EQ(star->state_, Collectible::kCollected);
+    ASSERT_EQ(star->getParent(0), ship.mainNode.get());
+
+    // As "return to title" puts every level away while the star still fades on the ship.
+    level->deactivate();
+    level->setNodeMask(0);
+    ASSERT_EQ(star->getNumParents(), 1u);
+    EXPECT_EQ(star->getParent(0), level.get());
+    EXPECT_EQ(star->state_, Collectible::kFree);
+    EXPECT_EQ(star->getNodeMask(), 0u);
+    EXPECT_FALSE(boxOn(*star));
+    for (unsigned i = 0; i < ship.mainNode->getNumChildren(); ++i)
+        EXPECT_NE(ship.mainNode->getChild(i), star);
+
+    level->setNodeMask(1);
+    level->reset();
+    EXPECT_EQ(star->state_, Collectible::kFloating);
+    EXPECT_EQ(star->getNodeMask(), 1u);
+    expectNear(worldPoint(star->starTransform_.get()), {4, -3, -1100});
+}
+
 }  // namespace
