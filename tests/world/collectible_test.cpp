@@ -731,6 +731,20 @@ protected:
         level->setPosition(osg::Vec3d(0, 0, z));
         return level;
     }
+
+    // The level of loadLevel({4, -3, -100}, -1000) reset, then the holder carries the ship
+    // onto its one star; null when the level holds no star alone.
+    Collectible* flyThroughItsStar(Level& level)
+    {
+        auto* star = level.getObjects().size() == 1 ? dynamic_cast<Collectible*>(level.getObjects().front()) : nullptr;
+        if (!star)
+            return nullptr;
+        level.reset();
+        const osg::Vec3f offset = shipPoint() - osg::Vec3f(world.holder->getPosition());
+        world.holder->setPosition(osg::Vec3d(osg::Vec3f(4, -3, -1100) - offset));
+        touch();
+        return star;
+    }
 };
 
 TEST_F(CollectibleLevelFile, AStarRecordFloatsInItsLevelsFrameAndHidesWithIt)
@@ -779,15 +793,8 @@ TEST_F(CollectibleLevelFile, AStarRecordFloatsInItsLevelsFrameAndHidesWithIt)
 TEST_F(CollectibleLevelFile, TheShipCollectsALevelStarAndTheNextLevelResetBringsItBack)
 {
     osg::ref_ptr<Level> level = loadLevel({4, -3, -100}, -1000);
-    ASSERT_EQ(level->getObjects().size(), 1u);
-    auto* star = dynamic_cast<Collectible*>(level->getObjects().front());
+    Collectible* star = flyThroughItsStar(*level);
     ASSERT_TRUE(star);
-    level->reset();
-
-    // The holder carries the ship onto the star.
-    const osg::Vec3f offset = shipPoint() - osg::Vec3f(world.holder->getPosition());
-    world.holder->setPosition(osg::Vec3d(osg::Vec3f(4, -3, -1100) - offset));
-    touch();
     EXPECT_EQ(star->state_, Collectible::kCollected);
     EXPECT_EQ(star->getParent(0), ship.mainNode.get());
     expectNear(worldPoint(star->starTransform_.get()), shipPoint());
@@ -804,13 +811,8 @@ TEST_F(CollectibleLevelFile, TheShipCollectsALevelStarAndTheNextLevelResetBrings
 TEST_F(CollectibleLevelFile, AStarStillOnTheShipWhenItsLevelIsPutAwayGoesBackHiddenToItsLevel)
 {
     osg::ref_ptr<Level> level = loadLevel({4, -3, -100}, -1000);
-    ASSERT_EQ(level->getObjects().size(), 1u);
-    auto* star = dynamic_cast<Collectible*>(level->getObjects().front());
+    Collectible* star = flyThroughItsStar(*level);
     ASSERT_TRUE(star);
-    level->reset();
-    const osg::Vec3f offset = shipPoint() - osg::Vec3f(world.holder->getPosition());
-    world.holder->setPosition(osg::Vec3d(osg::Vec3f(4, -3, -1100) - offset));
-    touch();
     ASSERT_EQ(star->state_, Collectible::kCollected);
     ASSERT_EQ(star->getParent(0), ship.mainNode.get());
 
