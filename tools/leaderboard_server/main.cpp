@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "bounded_server.h"
 #include "entry_table.h"
 #include "leaderboard_service.h"
 #include "log_line.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         std::cerr << kUsage << std::endl;
         return 2;
     }
-    httplib::Server server;
+    BoundedServer server;
     StopOnSignal stopOnSignal(server);
     const std::unique_ptr<EntryTable> table = openTable(options->database);
     if (!table)
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     server.set_socket_options(reuseAddressOnly);
 
     const std::string place = options->address + ":" + std::to_string(options->port);
-    if (!server.bind_to_port(options->address, options->port)) {
+    if (!server.bind(options->address, options->port)) {
         logLine("cannot listen on " + place);
         return 1;
     }
