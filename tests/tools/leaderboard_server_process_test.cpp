@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "leaderboard_requests.h"
-#include "raw_connection.h"
+#include "support/raw_connection.h"
 #include "support/leaderboard_server_run.h"
 #include "leaderboard_settings.h"
 #include "support/temp_folder.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "leaderboard_requests.h"
-#include "raw_connection.h"
+#include "support/raw_connection.h"
 #include "support/leaderboard_server_run.h"
 #include "support/process_memory.h"
 #include "support/temp_folder.h"

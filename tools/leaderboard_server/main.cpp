@@ -1,6 +1,7 @@
 // quelon-leaderboard-server [--port N] [--address A] [--db FILE]: the leaderboard the game
 // posts its scores to and reads the table around a score from, kept in an SQLite file.
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <exception>
@@ -15,6 +16,11 @@
 #include "stop_on_signal.h"
 
 namespace {
+
+// Each of the many workers would take a malloc arena of its own and keep what it freed there,
+// tens of megabytes between them; a few shared ones serve, the table being reached one request
+// at a time anyway.
+constexpr int kMallocArenas = 8;
 
 // httplib also sets SO_REUSEPORT, which would let a second server share the port: a second
 // server on a taken port must fail instead.
@@ -43,6 +49,7 @@ int main(int argc, char** argv)
         std::cerr << kUsage << std::endl;
         return 2;
     }
+    mallopt(M_ARENA_MAX, kMallocArenas);
     BoundedServer server;
     StopOnSignal stopOnSignal(server);
     const std::unique_ptr<EntryTable> table = openTable(options->database);
