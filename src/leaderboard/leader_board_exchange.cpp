@@ -17,36 +17,47 @@ namespace {
 constexpr long kTimeoutSeconds = 5;
 constexpr long kHttpOk = 200;
 constexpr char kReplyFile[] = "body.out";
-// A real reply is a few hundred bytes. Past this bound it is no table of ours: the transfer
-// ends at once and counts as failed, and the reader reads no further either.
+// A real reply, head and body, is a few hundred bytes. Past this bound it is no table of ours:
+// the transfer ends at once and counts as failed, and the reader reads no further either.
 constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 // The reply comes from outside: a line longer than this is cut, its rest skipped.
 constexpr std::size_t kMaxLineLength = 256;
 // Rows shown above and below the player when both sides have enough.
 constexpr int kRowsEachSide = 3;
 
-// Where a reply's body goes, and how much of it has come.
+// Where a reply's body goes, and how much of the reply, head and body, has come.
 struct ReplySink {
     std::FILE* file;
     std::size_t received = 0;
     bool cut = false;
 };
 
-size_t appendBounded(char* data, size_t size, size_t count, void* sinkData)
+// False once the reply would pass the bound.
+bool withinBound(ReplySink& sink, std::size_t bytes)
 {
-    auto* sink = static_cast<ReplySink*>(sinkData);
+    sink.cut = sink.cut || bytes > kMaxReplyBytes - sink.received;
+    if (!sink.cut)
+        sink.received += bytes;
+    return !sink.cut;
+}
+
+// Taking less than was handed ends the transfer.
+size_t appendBounded(char* data, size_t size, size_t count, void* sink)
+{
     const std::size_t bytes = size * count;
-    if (bytes > kMaxReplyBytes - sink->received) {
-        // Taking less than was handed ends the transfer.
-        sink->cut = true;
-        return 0;
-    }
-    sink->received += bytes;
-    return std::fwrite(data, 1, bytes, sink->file);
+    auto* reply = static_cast<ReplySink*>(sink);
+    return withinBound(*reply, bytes) ? std::fwrite(data, 1, bytes, reply->file) : 0;
+}
+
+// The head counts toward the bound too: its lines never go to the file.
+size_t countHead(char*, size_t size, size_t count, void* sink)
+{
+    const std::size_t bytes = size * count;
+    return withinBound(*static_cast<ReplySink*>(sink), bytes) ? bytes : 0;
 }
 
 // Runs the request within the time-out, its body appended to the file up to the bound. A 200
-// answer counts whatever else went wrong, unless the transfer was aborted or its body passed
+// answer counts whatever else went wrong, unless the transfer was aborted or the reply passed
 // the bound.
 bool transfer(CURL* curl, std::FILE* body)
 {
@@ -54,6 +65,8 @@ bool transfer(CURL* curl, std::FILE* body)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, countHead);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
     const CURLcode result = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);

@@ -141,6 +141,7 @@ std::vector<EndlessReply> endlessReplies()
         {"endless rows after a table's first lines", head + "\r\n" + "250\n\nA\n9\nB\n1\n\n42\n3\n3\n\n", rows},
         {"one endless line", head + "\r\n", std::string(65536, 'x')},
         {"endless chunks", head + "Transfer-Encoding: chunked\r\n\r\n", "10000\r\n" + std::string(65536, '\n') + "\r\n"},
+        {"endless header lines", head, "X-Filler: " + std::string(1000, 'a') + "\r\n"},
     };
 }
 

@@ -64,7 +64,7 @@ struct EndlessReply {
     std::string head;
     std::string block;
 };
-// Endless lines, one endless line, endless chunks.
+// Endless lines, one endless line, endless chunks, endless header lines.
 std::vector<EndlessReply> endlessReplies();
 // The most the game keeps of a reply.
 constexpr std::size_t kMaxReplyBytes = 64 * 1024;
