@@ -41,7 +41,6 @@ public:
 
 private:
     void serve();
-
     void sendEndlessly(int connection);
 
     std::string reply_;

@@ -1,6 +1,7 @@
 // The leaderboard server binary on a real port and a real SQLite file: what it answers to the
 // game's fetch and post, and what it keeps.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -477,6 +478,33 @@ TEST_F(LeaderboardServer, KeepsAnsweringWhileManyConnectionsHangOn)
     for (auto* group : {&idle, &slow})
         for (auto& connection : *group)
             EXPECT_EQ(statusOf(connection->answer()), 408);
+}
+
+// A table as the server kept it while posts could carry any score, written here by SQLite
+// itself: "O1" 990 down to "O99" 10, and one negative entry.
+void writeTableOfOldPosts(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE entries (arrival INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                      " score INTEGER NOT NULL, UNIQUE (name, score));";
+    for (int i = 1; i < kCapacity; ++i)
+        sql += "INSERT INTO entries (name, score) VALUES ('O" + std::to_string(i) + "', " +
+               std::to_string(1000 - 10 * i) + ");";
+    sql += "INSERT INTO entries (name, score) VALUES ('NEG', -5);";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(LeaderboardServerOldTable, AFullTableWhoseLowestIsNegativeTakesAnyScoreTheGameSends)
+{
+    TempFolder folder;
+    writeTableOfOldPosts(folder.file("leaderboard.sqlite"));
+    LeaderboardServerRun server(QUELON_LEADERBOARD_SERVER, folder.path().string());
+    const std::string body = server.get("0/").body;
+    // The lines up to the rank: line 6 is the least score the game sends, and that enters.
+    EXPECT_EQ(body.substr(0, body.find("\n\n", 5)), "100\n\nO1\n990\nNEG\n0");
+    EXPECT_EQ(body.substr(body.find("\n\n", 5) + 2, 4), "100\n");
 }
 
 }  // namespace

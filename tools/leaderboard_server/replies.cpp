@@ -23,10 +23,11 @@ std::string line(std::int64_t number)
 
 // The score a new entry needs. A full table takes one more than its lowest, since an equal
 // score ranks behind it (past 2147483647 none enters: the game reads the number as that);
-// a table with room takes any score the game sends, the least of them being 0.
+// a table with room takes any score the game sends, the least of them being 0, and so does
+// one whose lowest entry is negative, as posts could once be.
 std::int64_t scoreToEnter(int count, const Entry& lowest)
 {
-    return count < EntryTable::kCapacity ? 0 : std::int64_t{lowest.score} + 1;
+    return count < EntryTable::kCapacity ? 0 : std::max<std::int64_t>(0, std::int64_t{lowest.score} + 1);
 }
 
 std::string nameAndScore(const Entry& entry)
