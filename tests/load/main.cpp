@@ -129,8 +129,10 @@ private:
         const int draw = std::uniform_int_distribution<int>(0, 99)(random_);
         if (draw < 35)
             return validPost(newPost(), kValidPost);
-        if (draw < 40 && !record.accepted.empty())
-            return validPost(record.accepted[static_cast<std::size_t>(draw) % record.accepted.size()], kRepeatedPost);
+        if (draw < 40 && !record.accepted.empty()) {
+            const auto earlier = std::uniform_int_distribution<std::size_t>(0, record.accepted.size() - 1)(random_);
+            return validPost(record.accepted[earlier], kRepeatedPost);
+        }
         if (draw < 48)
             return request(kForgedPost, forgedPath());
         if (draw < 56)
