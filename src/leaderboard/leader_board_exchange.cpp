@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
+#include <sstream>
 
 #include "app/options.h"
 #include "leaderboard/leader_board.h"
@@ -16,23 +17,60 @@ namespace {
 constexpr long kTimeoutSeconds = 5;
 constexpr long kHttpOk = 200;
 constexpr char kReplyFile[] = "body.out";
+// A real reply, head and body, is a few hundred bytes. Past this bound it is no table of ours:
+// the transfer ends at once and counts as failed, and the reader reads no further either.
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 // The reply comes from outside: a line longer than this is cut, its rest skipped.
 constexpr std::size_t kMaxLineLength = 256;
 // Rows shown above and below the player when both sides have enough.
 constexpr int kRowsEachSide = 3;
 
-size_t appendToFile(char* data, size_t size, size_t count, void* file)
+// Where a reply's body goes, and how much of the reply, head and body, has come.
+struct ReplySink {
+    std::FILE* file;
+    std::size_t received = 0;
+    bool cut = false;
+};
+
+// False once the reply would pass the bound.
+bool withinBound(ReplySink& sink, std::size_t bytes)
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+    sink.cut = sink.cut || bytes > kMaxReplyBytes - sink.received;
+    if (!sink.cut)
+        sink.received += bytes;
+    return !sink.cut;
 }
 
-// The transfer's outcome: a 200 answer counts whatever else went wrong, unless the transfer
-// was aborted.
-bool succeeded(CURL* curl, CURLcode result)
+// Taking less than was handed ends the transfer.
+size_t appendBounded(char* data, size_t size, size_t count, void* sink)
 {
+    const std::size_t bytes = size * count;
+    auto* reply = static_cast<ReplySink*>(sink);
+    return withinBound(*reply, bytes) ? std::fwrite(data, 1, bytes, reply->file) : 0;
+}
+
+// The head counts toward the bound too: its lines never go to the file.
+size_t countHead(char*, size_t size, size_t count, void* sink)
+{
+    const std::size_t bytes = size * count;
+    return withinBound(*static_cast<ReplySink*>(sink), bytes) ? bytes : 0;
+}
+
+// Runs the request within the time-out, its body appended to the file up to the bound. A 200
+// answer counts whatever else went wrong, unless the transfer was aborted or the reply passed
+// the bound.
+bool transfer(CURL* curl, std::FILE* body)
+{
+    ReplySink sink{body};
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, countHead);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
+    const CURLcode result = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    return code == kHttpOk && result != CURLE_ABORTED_BY_CALLBACK;
+    return code == kHttpOk && result != CURLE_ABORTED_BY_CALLBACK && !sink.cut;
 }
 
 // One line of the reply, at most kMaxLineLength characters of it; empty once the file ends.
@@ -79,17 +117,13 @@ bool LeaderBoard::fetch(const std::string& score)
     const std::string url = baseUrl + score + "/";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToFile);
     std::FILE* file = std::fopen((folder + kReplyFile).c_str(), "wb");
     if (!file) {
         curl_easy_cleanup(curl);
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-    const CURLcode result = curl_easy_perform(curl);
+    const bool ok = transfer(curl, file);
     std::fclose(file);
-    const bool ok = succeeded(curl, result);
     curl_easy_cleanup(curl);
     if (!ok) {
         statusText->setText("Can't connect to the server...");
@@ -104,7 +138,13 @@ void LeaderBoard::readReply(const std::string& score)
     const std::string folder = Options::saveFolder();
     if (folder.empty())
         return;
-    std::ifstream in(folder + kReplyFile, std::ios::binary);
+    // Read whole up to the bound: with at least a byte a row, no loop below outlasts it,
+    // however large the counts the reply gives.
+    std::ifstream file(folder + kReplyFile, std::ios::binary);
+    std::string text(kMaxReplyBytes, '\0');
+    file.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::istringstream in(text);
 
     serverCount = readNumberLine(in);
     readLine(in);
@@ -169,16 +209,12 @@ bool LeaderBoard::submit(const std::string& name, const std::string& score)
     const std::string admitted = leaderboard::admittedName(name);
     const std::string d = digest(admitted, score);
     CURL* curl = curl_easy_init();
-    std::string escaped;
-    for (char c : admitted)
-        escaped += c == ' ' ? std::string("%20") : std::string(1, c);
-    const std::string url = baseUrl + "add/" + d + "/" + escaped + "/" + score + "/";
+    const std::string url = baseUrl + "add/" + d + "/" + leaderboard::escapedForPath(admitted) + "/" + score + "/";
     if (!curl)
         return false;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    const CURLcode result = curl_easy_perform(curl);
-    const bool ok = succeeded(curl, result);
+    // The reply's body goes to the standard output, as much of it as the bound lets through.
+    const bool ok = transfer(curl, stdout);
     curl_easy_cleanup(curl);
     return ok;
 }

@@ -24,6 +24,14 @@ std::string admittedName(const std::string& name)
     return admitted;
 }
 
+std::string escapedForPath(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == ' ' ? std::string("%20") : std::string(1, c);
+    return escaped;
+}
+
 std::int32_t readNumber(const std::string& line)
 {
     std::size_t i = 0;

@@ -14,6 +14,10 @@ bool isNameChar(char16_t c);
 // The name as the entry could have typed it: letters, digits and spaces, at most 20.
 std::string admittedName(const std::string& name);
 
+// The text as it goes into a request's path: each space as "%20", nothing else escaped (the
+// names admitted hold only letters, digits and spaces).
+std::string escapedForPath(const std::string& text);
+
 // A decimal number at the start of a line: leading blanks, an optional sign, then digits up to
 // the first other character; no digits read as 0. Held within 32 bits whatever the digits.
 std::int32_t readNumber(const std::string& line);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "app/options.h"
@@ -16,13 +17,16 @@
 
 namespace {
 
+// port: the one to take, or 0 for any; then the one taken.
 int listenOnLoopback(int& port)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(socket, 8) != 0) {
         close(socket);
         return -1;
@@ -49,8 +53,12 @@ std::string readHead(int connection)
 
 }  // namespace
 
-PlainServer::PlainServer(std::string reply, double stallSeconds)
-    : reply_(std::move(reply)), stallSeconds_(stallSeconds), listener_(listenOnLoopback(port_))
+PlainServer::PlainServer(std::string reply, double stallSeconds, std::string endless, int port)
+    : reply_(std::move(reply)),
+      stallSeconds_(stallSeconds),
+      endless_(std::move(endless)),
+      port_(port),
+      listener_(listenOnLoopback(port_))
 {
     thread_ = std::thread([this] { serve(); });
 }
@@ -99,7 +107,20 @@ void PlainServer::serve()
         while (!stopping_ && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        if (!endless_.empty())
+            sendEndlessly(connection);
         close(connection);
+    }
+}
+
+void PlainServer::sendEndlessly(int connection)
+{
+    while (!stopping_) {
+        pollfd writable{connection, POLLOUT, 0};
+        if (poll(&writable, 1, 50) <= 0)
+            continue;
+        if (send(connection, endless_.data(), endless_.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN)
+            return;
     }
 }
 
@@ -108,6 +129,20 @@ int closedPort()
     int port = 0;
     close(listenOnLoopback(port));
     return port;
+}
+
+std::vector<EndlessReply> endlessReplies()
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+    std::string rows;
+    while (rows.size() < 60000)
+        rows += "ROW\n5000\n\n";
+    return {
+        {"endless rows after a table's first lines", head + "\r\n" + "250\n\nA\n9\nB\n1\n\n42\n3\n3\n\n", rows},
+        {"one endless line", head + "\r\n", std::string(65536, 'x')},
+        {"endless chunks", head + "Transfer-Encoding: chunked\r\n\r\n", "10000\r\n" + std::string(65536, '\n') + "\r\n"},
+        {"endless header lines", head, "X-Filler: " + std::string(1000, 'a') + "\r\n"},
+    };
 }
 
 BoardTest::BoardTest()

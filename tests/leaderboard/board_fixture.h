@@ -25,8 +25,9 @@
 class PlainServer {
 public:
     // reply: the whole response, status line and headers included; stallSeconds: how long a
-    // connection is held before the reply goes out.
-    explicit PlainServer(std::string reply, double stallSeconds = 0.0);
+    // connection is held before the reply goes out; endless: sent after the reply again and
+    // again, as fast as the client takes it, until the client goes away; port: 0 for a free one.
+    explicit PlainServer(std::string reply, double stallSeconds = 0.0, std::string endless = {}, int port = 0);
     ~PlainServer();
     PlainServer(const PlainServer&) = delete;
     PlainServer& operator=(const PlainServer&) = delete;
@@ -40,9 +41,11 @@ public:
 
 private:
     void serve();
+    void sendEndlessly(int connection);
 
     std::string reply_;
     double stallSeconds_;
+    std::string endless_;
     int port_ = 0;
     int listener_ = -1;
     std::atomic<bool> stopping_{false};
@@ -53,6 +56,17 @@ private:
 
 // A port of 127.0.0.1 on which nothing listens.
 int closedPort();
+
+// A 200 answer that never ends: its head, then a block a PlainServer sends without end.
+struct EndlessReply {
+    const char* name;
+    std::string head;
+    std::string block;
+};
+// Endless lines, one endless line, endless chunks, endless header lines.
+std::vector<EndlessReply> endlessReplies();
+// The most the game keeps of a reply.
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 
 // The leaderboard screen in a world of its own, in a machine that also holds the title
 // screen's name, so that where the dialogue ends can be seen.

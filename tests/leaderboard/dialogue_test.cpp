@@ -473,6 +473,22 @@ TEST_F(Dialogue, AFailedSubmissionOffersARetryWithTheNameUnchanged)
     EXPECT_EQ(server.listing(), "1. ACE 7 0\n");
 }
 
+TEST_F(Dialogue, AnEndlessReplyToTheSubmissionIsAFailureNotARecord)
+{
+    enterNameEntry();
+    waitOutNameEntry();
+    type("ACE");
+    const EndlessReply reply = endlessReplies().front();
+    PlainServer endless(reply.head, 0.0, reply.block);
+    board->baseUrl = endless.baseUrl();
+    testing::internal::CaptureStdout();
+    press(SDLK_RETURN);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(board->state, LeaderBoard::kSubmissionFailed);
+    EXPECT_NE(message(), kRecorded);
+    EXPECT_EQ(options->getName(), "") << "nothing recorded, nothing remembered";
+}
+
 TEST_F(Dialogue, GivingUpAfterAFailedSubmissionEndsOnTheTitle)
 {
     const struct {

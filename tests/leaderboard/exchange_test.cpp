@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ TEST(AdmittedName, KeepsWhatTheNameEntryTakes)
     EXPECT_EQ(leaderboard::admittedName("Ace/../Pilot%20?&x"), "AcePilot20x");
     EXPECT_EQ(leaderboard::admittedName("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(leaderboard::admittedName("\xc3\xa9t\xc3\xa9"), "t");
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A reply as the server writes it, line by line.
@@ -244,6 +250,48 @@ TEST_F(Fetch, AReplyCutShortAfterItsHeadersStillCounts)
     EXPECT_EQ(shownRows(), std::vector<std::string>{"0. your score | 5000"});
 }
 
+TEST_F(Fetch, AnEndlessReplyIsCutAtTheBoundAndShownAsNoConnection)
+{
+    for (const EndlessReply& reply : endlessReplies()) {
+        SCOPED_TRACE(reply.name);
+        machine.changeState("leaderboard");
+        PlainServer server(reply.head, 0.0, reply.block);
+        board->baseUrl = server.baseUrl();
+        const auto start = std::chrono::steady_clock::now();
+        machine.update(0.016f);
+        EXPECT_LT(secondsSince(start), 6.0) << "held past the time-out";
+        EXPECT_LE(std::filesystem::file_size(Options::saveFolder() + "body.out"), kMaxReplyBytes);
+        EXPECT_EQ(board->state, LeaderBoard::kConnectionFailed);
+        EXPECT_EQ(status(), "Can't connect to the server...");
+        EXPECT_EQ(textOf(board->questionText.get()), "Do you want to try again?");
+        EXPECT_TRUE(shownRows().empty());
+    }
+}
+
+TEST_F(Fetch, TheReplyIsReadNoFurtherThanTheBound)
+{
+    const struct {
+        const char* name;
+        std::size_t secondLine;
+        std::vector<std::string> rows;
+        std::int32_t minimum;
+    } cases[] = {
+        {"the table within the bound", 300, {"1. TOP | 9", "2. your score | 5000"}, 1},
+        {"the table past the bound", kMaxReplyBytes, {"0. your score | 5000"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine.changeState("leaderboard");
+        writeWholeFile(Options::saveFolder() + "body.out",
+                       replyOf({"3", std::string(c.secondLine, 'x'), "TOP", "9", "LOW", "1", "", "2", "1", "0", "",
+                                "TOP", "9", ""}));
+        board->readReply("5000");
+        EXPECT_EQ(board->serverCount, 3);
+        EXPECT_EQ(board->minimumScore, c.minimum);
+        EXPECT_EQ(shownRows(), c.rows);
+    }
+}
+
 TEST_F(Fetch, WithoutAPerUserFolderNothingIsAsked)
 {
     PlainServer server(PlainServer::ok("0\n"));
@@ -277,6 +325,23 @@ TEST_F(BoardTest, SubmissionsCarryTheDigestTheEscapedNameAndTheScore)
         const std::vector<std::string> asked = server.paths();
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back(), "/quelon/leaderboard/add/" + board->digest(admitted, "5000") + "/" + c.path + "/5000/");
+    }
+}
+
+TEST_F(BoardTest, AnEndlessReplyToASubmissionIsCutAtTheBoundAndCountsAsFailed)
+{
+    for (const EndlessReply& reply : endlessReplies()) {
+        SCOPED_TRACE(reply.name);
+        PlainServer server(reply.head, 0.0, reply.block);
+        board->baseUrl = server.baseUrl();
+        testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
+        const bool recorded = board->submit("ACE", "5000");
+        const double took = secondsSince(start);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(recorded);
+        EXPECT_LT(took, 6.0) << "held past the time-out";
+        EXPECT_LE(printed.size(), kMaxReplyBytes);
     }
 }
 

@@ -7,13 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "../world/level_fixture.h"
+#include "board_fixture.h"
 #include "leaderboard_settings.h"
 #include "support/child_process.h"
 #include "support/screen_colours.h"
@@ -240,13 +242,35 @@ TEST_F(LeaderboardFlight, WithoutAServerItSaysSoAndLetsThePlayerGoBack)
     EXPECT_TRUE(closeCleanly()) << session.game.errors();
 }
 
+TEST_F(LeaderboardFlight, AnEndlessReplyIsGivenUpWithinTheTimeOutAsNoConnection)
+{
+    const int port = leaderboard::settings::kPort;
+    if (somethingListens(port))
+        GTEST_SKIP() << "a server listens on port " << port;
+    const EndlessReply reply = endlessReplies().front();
+    PlainServer endless(reply.head, 0.0, reply.block, port);
+    loseAGame("leaderboard_9_game_over");
+    session.x.pressKey(session.window, XK_Return);
+    const auto asked = Clock::now();
+    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_10_endless_reply")) << "no status line";
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(12)) << "the failure took too long to show";
+    ASSERT_TRUE(waitFor(answersShow, 10, "leaderboard_10_endless_reply")) << "no question to try again";
+    EXPECT_FALSE(endless.paths().empty()) << "the game never asked";
+    const std::filesystem::path body = session.game.userData().path() / "quelon_tolvaran" / "body.out";
+    EXPECT_LE(std::filesystem::file_size(body), kMaxReplyBytes);
+    EXPECT_TRUE(pressUntil(
+        XK_Escape, [](const osg::Image& image) { return !onPauseColour(image); }, 20, "leaderboard_11_title"))
+        << "never back on the title";
+    EXPECT_TRUE(closeCleanly()) << session.game.errors();
+}
+
 TEST_F(LeaderboardFlight, SigtermEndsItCleanlyWhileTheLeaderboardShows)
 {
     const int port = leaderboard::settings::kPort;
     if (somethingListens(port))
         GTEST_SKIP() << "a server listens on port " << port;
-    loseAGame("leaderboard_9_game_over");
-    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_10_signalled")) << "no status line";
+    loseAGame("leaderboard_12_game_over");
+    ASSERT_TRUE(pressUntil(XK_Return, redShows, 30, "leaderboard_13_signalled")) << "no status line";
 
     kill(session.game.process().pid(), SIGTERM);
     EXPECT_EQ(session.game.process().waitForExit(5), 0);

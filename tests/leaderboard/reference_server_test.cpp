@@ -94,7 +94,7 @@ TEST_F(ReferenceServerBoard, ShowsTheRowsAroundTheScoreAsTheServerRanksThem)
         EXPECT_EQ(board->rank, c.rank);
         EXPECT_EQ(board->rankString, std::to_string(c.rank));
         EXPECT_EQ(board->serverCount, 10);
-        EXPECT_EQ(board->minimumScore, 100);
+        EXPECT_EQ(board->minimumScore, 0) << "a table with room takes any score";
         for (int row = 0; row < static_cast<int>(c.rows.size()); ++row)
             EXPECT_EQ(isRed(row), row == c.playerRow) << "row " << row;
         EXPECT_EQ(status(), "");
@@ -120,21 +120,24 @@ TEST_F(ReferenceServerBoard, AFullTableTurnsAwayOnlyAScoreThatCannotEnterIt)
     EXPECT_EQ(board->rank, 100);
     EXPECT_EQ(board->serverCount, 99);
     EXPECT_EQ(board->state, LeaderBoard::kAskToPost) << "99 entries: any score enters";
+    EXPECT_EQ(board->minimumScore, 0);
 
     fill(1, 10, 0, 100);  // N100 10: the table is full
-    fetchFor(15);
+    // The score the message names does enter: one more than the lowest.
+    fetchFor(11);
     EXPECT_EQ(board->rank, 100);
     EXPECT_EQ(board->serverCount, 100);
+    EXPECT_EQ(board->minimumScore, 11);
     EXPECT_EQ(board->state, LeaderBoard::kAskToPost) << "rank 100 enters a full table";
 
     const std::string tooLow =
-        "Reach the score 10 to enter the leaderboard.\n\nPress any key to go the title screen...";
+        "Reach the score 11 to enter the leaderboard.\n\nPress any key to go the title screen...";
     // Equal to the lowest is not enough: the new score would rank behind it.
     for (int score : {10, 5}) {
         SCOPED_TRACE(score);
         fetchFor(score);
         EXPECT_EQ(board->rank, 101);
-        EXPECT_EQ(board->minimumScore, 10);
+        EXPECT_EQ(board->minimumScore, 11);
         ASSERT_EQ(board->state, LeaderBoard::kTooLow);
         EXPECT_EQ(message(), tooLow);
         EXPECT_EQ(board->messageText->getPosition(), board->messageLowPosition);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "support/game_window.h"
+#include "support/process_memory.h"
 #include "support/screen_colours.h"
 
 namespace {
@@ -24,17 +24,6 @@ using Clock = std::chrono::steady_clock;
 Clock::duration lasting(double seconds)
 {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// Resident memory in kilobytes; 0 once the process is gone.
-long residentKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
 }
 
 class Soak {

@@ -80,6 +80,11 @@ bool LeaderboardServerRun::start(const std::string& program, const std::string& 
     throw std::runtime_error("the leaderboard server did not answer in time: " + log());
 }
 
+pid_t LeaderboardServerRun::pid() const
+{
+    return process_->pid();
+}
+
 HttpReply LeaderboardServerRun::get(const std::string& path) const
 {
     return getAbsolute("/quelon/leaderboard/" + path);

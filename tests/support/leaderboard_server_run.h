@@ -16,6 +16,7 @@ public:
     LeaderboardServerRun(const std::string& program, const std::string& folder);
 
     int port() const { return port_; }
+    pid_t pid() const;
     // A GET of the leaderboard's base path followed by `path`.
     HttpReply get(const std::string& path) const;
     // A GET of any path of the server.

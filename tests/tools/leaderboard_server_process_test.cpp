@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "leaderboard_requests.h"
+#include "support/raw_connection.h"
 #include "support/leaderboard_server_run.h"
 #include "leaderboard_settings.h"
 #include "support/temp_folder.h"
@@ -96,6 +97,13 @@ TEST(LeaderboardServerProcess, LogsEveryRequestWithoutItsDigest)
     ASSERT_EQ(server.get("500/").status, 200);
     ASSERT_EQ(server.get("add/").status, 400);
     ASSERT_EQ(server.get("a/b/").status, 404);
+    // Control characters a peer puts into the method or the path are not written.
+    for (const char* method : {"\x1b[31mGET", "GE\rT"})
+        ASSERT_EQ(statusOf(rawExchange(server.port(), std::string(method) + " /quelon/leaderboard/5/ HTTP/1.1\r\n\r\n")),
+                  400);
+    ASSERT_EQ(server.get("x%1b%0d/").status, 400);
+    ASSERT_EQ(statusOf(rawExchange(server.port(), "GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n")),
+              431);
     ASSERT_EQ(server.stop(SIGTERM), 0);
 
     const std::string log = server.log();
@@ -106,11 +114,16 @@ TEST(LeaderboardServerProcess, LogsEveryRequestWithoutItsDigest)
              "GET /quelon/leaderboard/500/ 200\n",
              "GET /quelon/leaderboard/add/ 400\n",
              "GET /quelon/leaderboard/a/b/ 404\n",
+             "?[31mGET  400\n",
+             "GE?T  400\n",
+             "GET /quelon/leaderboard/x?\?/ 400\n",
+             "refused a request head over 16 KB or 100 header lines: 431\n",
          })
         EXPECT_NE(log.find(std::string("quelon-leaderboard-server : ") + line),
                   std::string::npos)
             << line << log;
     EXPECT_FALSE(std::regex_search(log, std::regex("[0-9a-f]{39}"))) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex("[\\x00-\\x09\\x0b-\\x1f]"))) << "a control character in the log";
     EXPECT_EQ(log.find(leaderboard::settings::kSalt), std::string::npos);
 }
 

@@ -1,12 +1,14 @@
 // quelon-leaderboard-server [--port N] [--address A] [--db FILE]: the leaderboard the game
 // posts its scores to and reads the table around a score from, kept in an SQLite file.
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <exception>
 #include <iostream>
 #include <memory>
 
+#include "bounded_server.h"
 #include "entry_table.h"
 #include "leaderboard_service.h"
 #include "log_line.h"
@@ -14,6 +16,11 @@
 #include "stop_on_signal.h"
 
 namespace {
+
+// Each of the many workers would take a malloc arena of its own and keep what it freed there,
+// tens of megabytes between them; a few shared ones serve, the table being reached one request
+// at a time anyway.
+constexpr int kMallocArenas = 8;
 
 // httplib also sets SO_REUSEPORT, which would let a second server share the port: a second
 // server on a taken port must fail instead.
@@ -42,7 +49,8 @@ int main(int argc, char** argv)
         std::cerr << kUsage << std::endl;
         return 2;
     }
-    httplib::Server server;
+    mallopt(M_ARENA_MAX, kMallocArenas);
+    BoundedServer server;
     StopOnSignal stopOnSignal(server);
     const std::unique_ptr<EntryTable> table = openTable(options->database);
     if (!table)
@@ -52,7 +60,7 @@ int main(int argc, char** argv)
     server.set_socket_options(reuseAddressOnly);
 
     const std::string place = options->address + ":" + std::to_string(options->port);
-    if (!server.bind_to_port(options->address, options->port)) {
+    if (!server.bind(options->address, options->port)) {
         logLine("cannot listen on " + place);
         return 1;
     }

@@ -16,9 +16,18 @@ int shownOnOneSide(int available, int availableOnOtherSide)
     return std::min(available, kRowsEachSide + std::max(0, kRowsEachSide - availableOnOtherSide));
 }
 
-std::string line(int number)
+std::string line(std::int64_t number)
 {
     return std::to_string(number) + "\n";
+}
+
+// The score a new entry needs. A full table takes one more than its lowest, since an equal
+// score ranks behind it (past 2147483647 none enters: the game reads the number as that);
+// a table with room takes any score the game sends, the least of them being 0, and so does
+// one whose lowest entry is negative, as posts could once be.
+std::int64_t scoreToEnter(int count, const Entry& lowest)
+{
+    return count < EntryTable::kCapacity ? 0 : std::max<std::int64_t>(0, std::int64_t{lowest.score} + 1);
 }
 
 std::string nameAndScore(const Entry& entry)
@@ -51,7 +60,7 @@ std::string fetchReply(const EntryTable& table, std::int32_t score)
     if (count > 0) {
         const Entry best = table.entries(0, 1).front();
         const Entry lowest = table.entries(count - 1, 1).front();
-        reply += nameAndScore(best) + nameAndScore(lowest) + "\n";
+        reply += nameAndScore(best) + lowest.name + "\n" + line(scoreToEnter(count, lowest)) + "\n";
     }
     reply += line(rank) + line(shownAbove) + line(shownBelow) + "\n";
     reply += rowLines(table.entries(above - shownAbove, shownAbove)) + "\n";
