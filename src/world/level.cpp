@@ -237,7 +237,8 @@ bool Level::canArrive(const Enemy& boss) const
     const osg::Vec3d place = boss.getMatrix().getTrans();
     if (!std::isfinite(place.x()) || !std::isfinite(place.y()) || !std::isfinite(place.z()))
         return false;
-    // Short of a point beyond the player's reach a dragon waits for good.
+    // With a negative distance the point lies beyond the boss, and a dragon waits for it for
+    // good; a point beyond the rail's end lies where the level's own track is over.
     return boss.distance >= 0 && place.z() + boss.distance >= railEnd().z();
 }
 
