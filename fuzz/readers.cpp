@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "app/input_sdl.h"
 #include "app/options.h"
 #include "enemies/action_library.h"
+#include "enemies/enemy.h"
 #include "hero/hero.h"
 #include "hero/hero_properties.h"
 #include "hero/hud.h"
@@ -37,6 +39,12 @@ namespace fs = std::filesystem;
 // sea, dearest of all per frame, moves few times.
 constexpr int kFrames = 24;
 constexpr float kFrameTime = 1.0f / 12.0f;
+// A level is flown past its farthest object and its rail's end, but no further than this, and
+// on for a few seconds more, while what came last arrives and attacks.
+constexpr float kFarthestFlight = 8000.0f;
+constexpr int kLingeringFrames = 36;
+// The shield a game starts with.
+constexpr int kFullShield = 100;
 // An action's path is sampled this often, and no more often than kMaxActionSamples times.
 constexpr double kActionStep = 1.0 / 30.0;
 constexpr int kMaxActionSamples = 600;
@@ -103,30 +111,6 @@ Input& steering()
     return *input;
 }
 
-// A world over a viewer that is never realised, loaded as the loading screen loads it.
-// Like the game's, it is never destroyed.
-World& sharedWorld()
-{
-    static World* world = [] {
-        userFolder();
-        steering();
-        // The game reads every model, image and font once for the whole run.
-        osg::ref_ptr<osgDB::Options> readOptions = new osgDB::Options;
-        readOptions->setObjectCacheHint(osgDB::Options::CACHE_ALL);
-        osgDB::Registry::instance()->setOptions(readOptions);
-        osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-        viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
-        viewer->setSceneData(new osg::Group);
-        auto* built = new World(viewer.release());
-        while (!built->loadResourcesStep()) {
-        }
-        while (!built->loadLevelsStep()) {
-        }
-        return built;
-    }();
-    return *world;
-}
-
 // A game just started, with the level (when given) as its only one: the stage levels the
 // start picked leave the track.
 void startGame(World& world, Level* level)
@@ -145,21 +129,62 @@ void startGame(World& world, Level* level)
     world.nextLevel = nullptr;
 }
 
-// Steers both ways, fires the laser, locks and lets go of missiles, dashes now and then.
-void fly(World& world)
+// One frame of a flight that steers both ways, fires the laser, locks and lets go of
+// missiles, dashes now and then and leans.
+void flyFrame(World& world, int frame)
 {
     Input& input = steering();
-    for (int frame = 0; frame < kFrames; ++frame) {
-        input.commands.fill(0.0f);
-        input.commands[(frame / 4) % 2 == 0 ? CMD_LEFT : CMD_RIGHT] = 1.0f;
-        input.commands[(frame / 6) % 2 == 0 ? CMD_UP : CMD_DOWN] = 1.0f;
-        input.commands[CMD_LASER] = 1.0f;
-        input.commands[CMD_MISSILE] = (frame / 8) % 2 == 0 ? 1.0f : 0.0f;
-        input.commands[CMD_DASH_LEFT] = frame == 10 ? 1.0f : 0.0f;
-        input.commands[CMD_LEAN_RIGHT] = frame >= 16 ? 1.0f : 0.0f;
-        world.update(kFrameTime);
-    }
+    const int phase = frame % kFrames;
     input.commands.fill(0.0f);
+    input.commands[(phase / 4) % 2 == 0 ? CMD_LEFT : CMD_RIGHT] = 1.0f;
+    input.commands[(phase / 6) % 2 == 0 ? CMD_UP : CMD_DOWN] = 1.0f;
+    input.commands[CMD_LASER] = 1.0f;
+    input.commands[CMD_MISSILE] = (phase / 8) % 2 == 0 ? 1.0f : 0.0f;
+    input.commands[CMD_DASH_LEFT] = phase == 10 ? 1.0f : 0.0f;
+    input.commands[CMD_LEAN_RIGHT] = phase >= 16 ? 1.0f : 0.0f;
+    world.update(kFrameTime);
+    input.commands.fill(0.0f);
+}
+
+void fly(World& world)
+{
+    for (int frame = 0; frame < kFrames; ++frame)
+        flyFrame(world, frame);
+}
+
+// How far into the level the player must fly for all of it to come: beyond its rail's end
+// and every object (an enemy acts its distance short of where it stands).
+float flightLength(const Level& level)
+{
+    float farthest = -level.railEnd().z();
+    for (Obj* obj : level.getObjects()) {
+        float depth = -static_cast<float>(obj->getMatrix().getTrans().z());
+        if (const auto* enemy = dynamic_cast<const Enemy*>(obj))
+            depth -= static_cast<float>(enemy->distance);
+        farthest = std::max(farthest, depth);  // a place that is no number counts for nothing
+    }
+    return std::min(farthest, kFarthestFlight);
+}
+
+// The level's flight, the ship kept alive so that the scroll carries it all the way; the
+// flight ends early when the scroll stops all the same.
+void flyThrough(World& world, const Level& level)
+{
+    const float length = flightLength(level);
+    int lingering = kLingeringFrames;
+    for (int frame = 0; lingering > 0 && world.scrollSpeed > 0.0f; ++frame) {
+        world.hero->shield = kFullShield;
+        flyFrame(world, frame);
+        if (-world.getPlayerPosition().z() > length)
+            --lingering;
+    }
+}
+
+// The stage a level input is flown as: its first byte names the file it is written under.
+std::string levelFileName(std::uint8_t stage)
+{
+    const int number = stage % 8;
+    return number == 0 ? "0.bin" : std::to_string(number) + "_1.bin";
 }
 
 // Changes the working folder for the life of the object.
@@ -213,10 +238,35 @@ SDL_Event buttonDown(int button)
 
 }  // namespace
 
+// Over a viewer that is never realised, loaded as the loading screen loads it.
+World& sharedWorld()
+{
+    static World* world = [] {
+        userFolder();
+        steering();
+        // The game reads every model, image and font once for the whole run.
+        osg::ref_ptr<osgDB::Options> readOptions = new osgDB::Options;
+        readOptions->setObjectCacheHint(osgDB::Options::CACHE_ALL);
+        osgDB::Registry::instance()->setOptions(readOptions);
+        osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+        viewer->setUpViewerAsEmbeddedInWindow(0, 0, 800, 450);
+        viewer->setSceneData(new osg::Group);
+        auto* built = new World(viewer.release());
+        while (!built->loadResourcesStep()) {
+        }
+        while (!built->loadLevelsStep()) {
+        }
+        return built;
+    }();
+    return *world;
+}
+
 void fuzzLevelFile(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0)
+        return;
     World& world = sharedWorld();
-    const fs::path file = writeInput(scratch() / "level.bin", data, size);
+    const fs::path file = writeInput(scratch() / levelFileName(data[0]), data + 1, size - 1);
     // The game keeps its levels for good; here each goes after its flight, and with it what it
     // hung in the world's scene group (its enemies' guns).
     const unsigned int sceneChildren = world.sceneGroup->getNumChildren();
@@ -227,7 +277,7 @@ void fuzzLevelFile(const std::uint8_t* data, std::size_t size)
     while (!level->load(file.string())) {
     }
     startGame(world, level.get());
-    fly(world);
+    flyThrough(world, *level);
     // The ship's missiles and locks let go of the level's targets while they still live.
     world.hero->reset();
     level->deactivate();

@@ -12,10 +12,17 @@
 // They run in the game's run folder (data/, level/, property/). The first call makes a
 // scratch folder for the files it writes and points XDG_DATA_HOME at a per-user folder in
 // it; the readers that need a world share one for the life of the process, as the game does.
+class World;
+
 namespace fuzz {
 
-// A level file, loaded step by step, then flown through for a few frames as a game's first
-// level.
+// The world the level and ship readers fly in, loaded as the loading screen loads it on first
+// use and, like the game's, never destroyed.
+World& sharedWorld();
+
+// A stage's number in one byte (modulo 8: 0 the title's, 7 a boss level), then a level file
+// written under that stage's name, loaded step by step and flown through as a game's first
+// level, past its farthest object and its rail's end, the ship's shield kept full.
 void fuzzLevelFile(const std::uint8_t* data, std::size_t size);
 // "property/hero.bin", then a few frames of a game flown with that tuning.
 void fuzzHeroProperties(const std::uint8_t* data, std::size_t size);

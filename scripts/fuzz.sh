@@ -29,11 +29,22 @@ run="$FUZZ_BUILD/run"
 # Where each reader's seeds come from: the generated data set, or small files of our own.
 seed_files() {
   case "$1" in
-    level) echo "$run"/level/*.bin ;;
     hero_properties) echo "$run/property/hero.bin" ;;
     action) echo "$run/property/fish.action.bin" ;;
     *) echo "$QUELON_ROOT/fuzz/seeds/$1"/* ;;
   esac
+}
+
+# A level input is the number of the stage it is flown as, in one byte, then the level file:
+# each generated level goes in with the stage of its own name ("0" and "7_1" and so on).
+seed_levels() {
+  local corpus="$1" file name
+  for file in "$run"/level/*.bin; do
+    name="$(basename "$file" .bin)"
+    if [[ ! -e "$corpus/$name" ]]; then
+      { printf "\\$(printf %03o "${name%%_*}")"; cat "$file"; } >"$corpus/$name"
+    fi
+  done
 }
 
 # Runs one target for the given time in libFuzzer's fork mode, which goes on past a crash,
@@ -43,8 +54,12 @@ fuzz_reader() {
   local reader="$1" corpus="$FUZZ_BUILD/corpus/$1" crashes="$FUZZ_BUILD/crashes/$1" forks=1 status=0
   if [[ "$reader" == level ]]; then forks=4; fi
   mkdir -p "$corpus" "$crashes"
-  # shellcheck disable=SC2046
-  cp -n $(seed_files "$reader") "$corpus/"
+  if [[ "$reader" == level ]]; then
+    seed_levels "$corpus"
+  else
+    # shellcheck disable=SC2046
+    cp -n $(seed_files "$reader") "$corpus/"
+  fi
   # The game's chatter is closed off; libFuzzer and the sanitizers report on a stream of
   # their own. Undefined behaviour ends an input as a crash does.
   (cd "$run" && ASAN_OPTIONS="detect_leaks=1" \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include <osg/LineWidth>
 #include <osg/PolygonMode>
@@ -392,7 +393,10 @@ bool Enemy::shouldAppear()
         animationPath->getInterpolatedControlPoint(0.0, first);
         const float firstTime = static_cast<float>(animationPath->getFirstTime());
         const osg::Vec3f scrolled = level->getScrollStep(firstTime);
-        distance = static_cast<int>(std::fabs(static_cast<float>(first.getPosition().z()) - scrolled.z()));
+        // A damaged key may lie nowhere an int reaches (or be NaN): the distance then stays.
+        const float depth = std::fabs(static_cast<float>(first.getPosition().z()) - scrolled.z());
+        if (depth < static_cast<float>(std::numeric_limits<int>::max()))
+            distance = static_cast<int>(depth);
         if (coming != kTeleportType)
             return true;
         return level->getTime() >= firstTime;

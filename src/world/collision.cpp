@@ -1,5 +1,7 @@
 #include "world/collision.h"
 
+#include <iostream>
+
 #include <btBulletCollisionCommon.h>
 
 #include "world/collision_box.h"
@@ -10,7 +12,6 @@ namespace {
 // The track's corridor; objects beyond it are clamped to its border by the broadphase.
 const btVector3 worldMin(-500, -500, -10000);
 const btVector3 worldMax(500, 500, 0);
-const unsigned short maxBoxes = 16384;
 
 } // namespace
 
@@ -25,7 +26,7 @@ void Collision::init(osg::Group* parent)
     // Without the ray-test accelerator: nothing casts rays, and it allocates a proxy every time
     // a box joins the world, which shots do many times a second.
     const bool noRayAccelerator = true;
-    broadphase_ = std::make_unique<btAxisSweep3>(worldMin, worldMax, maxBoxes, nullptr, noRayAccelerator);
+    broadphase_ = std::make_unique<btAxisSweep3>(worldMin, worldMax, kCapacity, nullptr, noRayAccelerator);
     world_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get());
     debugDraw_ = std::make_unique<DebugDraw>(parent);
     world_->setDebugDrawer(debugDraw_.get());
@@ -40,10 +41,22 @@ bool Collision::contains(const CollisionBox* box) const
     return index >= 0 && index < objects.size() && objects[index] == box;
 }
 
-void Collision::add(CollisionBox* box)
+bool Collision::add(CollisionBox* box)
 {
-    if (world_ && !contains(box))
-        world_->addCollisionObject(box, box->group, box->mask);
+    if (!world_)
+        return false;
+    if (contains(box))
+        return true;
+    // One more would write past the broadphase's arrays.
+    if (world_->getNumCollisionObjects() >= kCapacity) {
+        if (!refusedOnce_)
+            std::cerr << "Collision::add : the collision world holds its " << kCapacity
+                      << " boxes; the boxes switched on beyond them are left out" << std::endl;
+        refusedOnce_ = true;
+        return false;
+    }
+    world_->addCollisionObject(box, box->group, box->mask);
+    return true;
 }
 
 void Collision::remove(CollisionBox* box)

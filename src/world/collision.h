@@ -14,6 +14,9 @@ class DebugDraw;
 // Turns Bullet's collision detection into contact calls on both boxes' responses.
 class Collision {
 public:
+    // Boxes the broadphase holds at once; Bullet checks no bound of its own.
+    static constexpr int kCapacity = 16384;
+
     // No library objects until init.
     Collision();
     Collision(const Collision&) = delete;
@@ -23,8 +26,9 @@ public:
     // Builds the collision world once; the debug drawer hangs its geometry under parent.
     void init(osg::Group* parent);
 
-    // A box joins the world with its group and mask; nothing when it is already in it.
-    void add(CollisionBox* box);
+    // A box joins the world with its group and mask; true when it is in it now. Past the
+    // capacity a box is refused, and the first refusal says so on the error stream.
+    bool add(CollisionBox* box);
     // A box leaves the world; nothing when it is not in it.
     void remove(CollisionBox* box);
     bool contains(const CollisionBox* box) const;
@@ -45,4 +49,5 @@ private:
     std::unique_ptr<btCollisionWorld> world_;
     std::unique_ptr<DebugDraw> debugDraw_;
     bool updating_ = false;
+    bool refusedOnce_ = false;
 };

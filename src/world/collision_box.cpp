@@ -38,9 +38,8 @@ bool CollisionBox::activate(bool on)
     }
 
     if (on) {
-        if (inWorld_)
+        if (inWorld_ || !collision_->add(this))
             return false;
-        collision_->add(this);
         pendingRemove_ = false;
         inWorld_ = true;
         return true;

@@ -28,7 +28,8 @@ public:
     ~CollisionBox() override;
 
     // Switches the box on or off; true when something changed. Switched off while contacts
-    // are dispatched, the box stays in the world until the end of that pass.
+    // are dispatched, the box stays in the world until the end of that pass; switched on in
+    // a full world, it stays off.
     virtual bool activate(bool on);
     // Hands the contact to the response, when there is one.
     virtual void collide(CollisionBox* other, btPersistentManifold* manifold);

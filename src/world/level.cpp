@@ -1,5 +1,6 @@
 #include "world/level.h"
 
+#include <cmath>
 #include <iostream>
 #include <limits>
 
@@ -100,10 +101,25 @@ bool Level::endLoad()
     osg::Vec3f end;
     if (!path || !path->lastPoint(end))
         reportDamage("has no keyframed rail: its length counts as 0");
+    else if (railEnd() != end)
+        reportDamage("has a rail ending out of reach: its length counts as 0");
+    arrivingBoss = !boss || holdsArrivingBoss();
+    if (!arrivingBoss)
+        reportDamage("is a boss level without a boss that can arrive: it ends past its rail's end");
     stream.close();
     stream.clear();
     loadStep = 0;
     return true;
+}
+
+bool Level::holdsArrivingBoss() const
+{
+    for (Obj* obj : objects) {
+        const auto* enemy = dynamic_cast<const Enemy*>(obj);
+        if (enemy && enemy->isBoss() && canArrive(*enemy))
+            return true;
+    }
+    return false;
 }
 
 void Level::reportDamage(const std::string& problem)
@@ -216,6 +232,16 @@ void Level::onBossKilled()
     world->fade->startSequence(0.5f, 0.5f, 0.5f);
 }
 
+bool Level::canArrive(const Enemy& boss) const
+{
+    const osg::Vec3d place = boss.getMatrix().getTrans();
+    if (!std::isfinite(place.x()) || !std::isfinite(place.y()) || !std::isfinite(place.z()))
+        return false;
+    // With a negative distance the point lies beyond the boss, and a dragon waits for it for
+    // good; a point beyond the rail's end lies where the level's own track is over.
+    return boss.distance >= 0 && place.z() + boss.distance >= railEnd().z();
+}
+
 void Level::reset()
 {
     for (Obj* obj : objects)
@@ -247,6 +273,9 @@ void Level::update(float dt)
 {
     time += dt;
     updateObjects(dt);
+    // Nothing else would ever end it: the boss level ends as passed, unpaid.
+    if (boss && !arrivingBoss && !bossDead && isPastRailEnd())
+        onBossKilled();
 }
 
 void Level::updateObjects(float dt)
@@ -265,9 +294,17 @@ void Level::updateSea(float dt)
 osg::Vec3f Level::railEnd() const
 {
     osg::Vec3f end;
-    if (path)
-        path->lastPoint(end);
+    if (!path || !path->lastPoint(end))
+        return {};
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::fabs(end[axis]) <= kMaxRailLength))
+            return {};
     return end;
+}
+
+bool Level::isPastRailEnd() const
+{
+    return static_cast<float>(getPosition().z()) + railEnd().z() > world->getPlayerPosition().z();
 }
 
 osg::Vec3f Level::getScrollStep(float dt) const

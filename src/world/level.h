@@ -8,6 +8,7 @@
 #include <osg/Vec4f>
 #include <osg/ref_ptr>
 
+class Enemy;
 class Obj;
 class Path;
 class World;
@@ -16,6 +17,9 @@ class World;
 class Level : public osg::PositionAttitudeTransform {
 public:
     static constexpr float kDefaultSpeedCap = 4.0f;
+    // How far from its level's start a rail may end (the real ones end 3200 to 6600 in); one
+    // ending further, or nowhere, counts as length 0, so that it cannot hold the chain for good.
+    static constexpr float kMaxRailLength = 100000.0f;
     static const osg::Vec4f kDefaultClearColour;
 
     explicit Level(World* world);
@@ -32,6 +36,9 @@ public:
     bool isFinished() const;
     // Starts the fade that carries the level chain past the boss level.
     void onBossKilled();
+    // Whether the boss is placed where it can arrive: its place is a number and the point it
+    // acts on, distance short of it, comes before the end of this level's rail.
+    bool canArrive(const Enemy& boss) const;
 
     void reset();
     void deactivate();
@@ -40,8 +47,10 @@ public:
     void updateSea(float dt);
 
     // Where the rail's last key lies, relative to the level; the origin for a level without
-    // a keyframed rail.
+    // a keyframed rail, or whose rail ends beyond kMaxRailLength or nowhere.
     osg::Vec3f railEnd() const;
+    // The player has flown strictly beyond the end of the rail.
+    bool isPastRailEnd() const;
     osg::Vec3f getScrollStep(float dt) const;
     float timeToReach(const osg::Vec3f& point) const;
 
@@ -59,6 +68,7 @@ public:
 private:
     bool endLoad();
     void reportDamage(const std::string& problem);
+    bool holdsArrivingBoss() const;
 
     std::string name;
     std::vector<Obj*> objects;
@@ -68,4 +78,6 @@ private:
     std::ifstream stream;
     int loadStep = 0;
     float time = 0.0f;
+    // False for a loaded boss level none of whose bosses can arrive: it ends past its rail.
+    bool arrivingBoss = true;
 };

@@ -382,9 +382,7 @@ void World::update(float dt)
 
 void World::chainLevels()
 {
-    const float end = static_cast<float>(currentLevel->getPosition().z()) + currentLevel->railEnd().z();
-    const bool over = currentLevel->boss ? currentLevel->isFinished()
-                                         : end > getPlayerPosition().z();
+    const bool over = currentLevel->boss ? currentLevel->isFinished() : currentLevel->isPastRailEnd();
     if (!over)
         return;
     // Out of sight, and out of the scene: its enemies still attacking would otherwise stay on

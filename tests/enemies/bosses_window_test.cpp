@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../world/level_fixture.h"
+#include "support/screen_colours.h"
 #include "support/ship_window.h"
 #include "support/test_time.h"
 
@@ -41,6 +42,59 @@ GameRun::Setup bossSetup(const std::string& bossLevel)
     setup.levelFiles["7_1.bin"] = boss;
     setup.levelFiles["7_2.bin"] = boss;
     return setup;
+}
+
+// The stages before the last as above; both boss levels a rail of 1500 in a green of their
+// own, with a dragon that can never come, its distance being negative.
+GameRun::Setup neverComingBossSetup()
+{
+    GameRun::Setup setup;
+    for (const char* name : {"1_1", "1_2", "1_3", "2_1", "2_2", "3_1", "3_2", "3_3", "4_1", "4_2", "5_1",
+                             "5_2", "6_1", "6_2", "6_3"})
+        setup.levelFiles[std::string(name) + ".bin"] = shortLevel();
+    LevelBytes boss;
+    boss.int32(2).rail(15, 1500).enemy("Hebi", -200, 12, {0, 0, -300});
+    const std::string level = boss.str() + LevelBytes().trailer(0.1f, 0.6f, 0.2f, 1.0f).str();
+    setup.levelFiles["7_1.bin"] = level;
+    setup.levelFiles["7_2.bin"] = level;
+    return setup;
+}
+
+class NeverComingBoss : public ShipWindow, public testing::Test {
+protected:
+    NeverComingBoss() : ShipWindow(neverComingBossSetup()) {}
+
+    // Captures until most of the sky above the ship is the colour, saving that screenshot.
+    bool waitForSky(const osg::Vec3f& colour, const std::string& screenshot, double seconds)
+    {
+        const auto deadline = deadlineAfter(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Shot shot = session.x.capture(session.window);
+            if (!shot)
+                continue;
+            const int area = shot->s() * 4 / 10 * (shot->t() / 4);
+            if (pixelsNear(*shot, colour, 10, 0.3f, 0.55f, 0.7f, 0.8f) > area / 2) {
+                session.x.saveScreenshot(session.window, screenshot);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Loaded all the same, the boss level says so, ends once the player is past its rail, and the
+// first stage follows in its own colour.
+TEST_F(NeverComingBoss, ItsLevelEndsPastItsRailAndTheFirstStageFollows)
+{
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(startGame()) << "the ship never showed";
+    ASSERT_TRUE(waitForSky({26, 153, 51}, "boss_never_coming_level", 120)) << "no boss level came";
+    EXPECT_TRUE(waitForSky({125, 112, 133}, "boss_never_coming_after", 60)) << "the boss level never ended";
+    std::string said;
+    for (const char* name : {"7_1", "7_2"})
+        said += std::string("Level::load : level/") + name +
+                ".bin is a boss level without a boss that can arrive: it ends past its rail's end\n";
+    EXPECT_TRUE(closeSaying(said)) << session.game.errors();
 }
 
 class BossFight : public ShipWindow, public testing::TestWithParam<const char*> {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "enemies/delaster.h"
@@ -167,6 +168,38 @@ TEST_F(EnemyTest, AppearsSoThatItsArrivalEndsAsThePlayerReachesItsPoint)
     enemy->update(0.01f);
     EXPECT_EQ(enemy->getState(), kEnemyWaiting);
     EXPECT_EQ(enemy->getNodeMask(), 0u);
+}
+
+TEST_F(EnemyTest, AKeyframedEnemyTakesItsDistanceFromItsFirstKeyOnlyWhereAnIntReachesIt)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float z;
+        int distance;
+    } cases[] = {
+        {-250.75f, 250}, {4000.0f, 4000}, {-2.1e9f, 2100000000},
+        // Damaged keys leave the record's distance.
+        {1e30f, 77}, {-1e30f, 77}, {3e9f, 77}, {nan, 77}, {inf, 77}, {-inf, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        // Coming 0, leaving 0, distance 77, one part; two keys, the first at time 0.
+        LevelBytes bytes;
+        bytes.int32(0).int32(0).int32(77).int32(1).byte(1).int32(2);
+        bytes.f64(0).quat(0, 0, 0, 1).vec3({0, 0, c.z}).vec3({1, 1, 1});
+        bytes.f64(5).quat(0, 0, 0, 1).vec3({0, 0, -10}).vec3({1, 1, 1});
+        Delaster* enemy = fixture.place<Delaster>({0, 0, 0});
+        std::istringstream in(bytes.str());
+        enemy->readRecord(in);
+        ASSERT_TRUE(in);
+        ASSERT_NE(enemy->getAnimationPath(), nullptr);
+
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(enemy->shouldAppear());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(enemy->distance, c.distance);
+    }
 }
 
 TEST_F(EnemyTest, PassedOnlyOnceMoreThanFiftyUnitsBehind)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "in_run_folder.h"
 #include "readers.h"
-#include "support/run_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -26,18 +26,7 @@ std::vector<fs::path> keptInputs(const std::string& reader)
 }
 
 // Each reader in a working folder that sees the run folder, as the fuzzers run.
-class KeptInputs : public testing::TestWithParam<fuzz::Reader> {
-protected:
-    KeptInputs()
-    {
-        linkRunData(folder.path());
-        fs::current_path(folder.path());
-    }
-    ~KeptInputs() override { fs::current_path(previousFolder); }
-
-    fs::path previousFolder = fs::current_path();
-    TempFolder folder;
-};
+class KeptInputs : public testing::TestWithParam<fuzz::Reader>, public InRunFolder {};
 
 TEST_P(KeptInputs, EveryInputThatOnceFoundAFaultReadsSoundly)
 {

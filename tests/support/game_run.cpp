@@ -6,16 +6,10 @@ GameRun::GameRun() : GameRun(Setup{}) {}
 
 GameRun::GameRun(const Setup& setup)
 {
-    if (setup.levelFiles.empty()) {
+    if (setup.levelFiles.empty())
         linkRunData(working_.path());
-    } else {
-        // The level folder is the test's own: the replaced files must not reach the run folder.
-        linkRunData(working_.path(), {"data", "property"});
-        const std::filesystem::path levels = working_.path() / "level";
-        std::filesystem::copy(std::filesystem::path(QUELON_RUN_DIR) / "level", levels);
-        for (const auto& [name, bytes] : setup.levelFiles)
-            writeWholeFile(levels / name, bytes);
-    }
+    else
+        linkRunDataReplacingLevels(working_.path(), setup.levelFiles);
     for (const auto& [name, bytes] : setup.workingFiles)
         writeWholeFile(working_.path() / name, bytes);
 

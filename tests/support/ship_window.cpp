@@ -72,6 +72,11 @@ Spot ShipWindow::shipNow(const std::string& screenshot)
 
 bool ShipWindow::closeCleanly()
 {
+    return closeSaying("");
+}
+
+bool ShipWindow::closeSaying(const std::string& errors)
+{
     session.x.requestClose(session.window);
-    return session.game.process().waitForExit(30) == 0 && session.game.errors().empty();
+    return session.game.process().waitForExit(30) == 0 && session.game.errors() == errors;
 }

@@ -35,6 +35,8 @@ public:
     Spot shipNow(const std::string& screenshot);
     // Asks the game to close; true when it ended cleanly with nothing on its error stream.
     bool closeCleanly();
+    // The same, its error stream having said exactly this.
+    bool closeSaying(const std::string& errors);
 
     GameWindow session;
 };

@@ -438,4 +438,66 @@ TEST_F(CollisionTest, AMatrixThatWouldGiveNaNLeavesTheBoxWhereItWas)
     }
 }
 
+// As many small boxes as asked for, none of which wants another, strung out across the
+// corridor so that Bullet sorts each in one step (and takes the last first out again).
+class Crowd : public Collidable {
+public:
+    Crowd(Collision* manager, int count)
+    {
+        collision = manager;
+        for (int i = 0; i < count; ++i) {
+            CollisionBox* box = addBox(&shape, 0x008, 0x002);
+            box->setWorldTransform(btTransform(btQuaternion::getIdentity(), place(i)));
+        }
+    }
+    ~Crowd() override
+    {
+        for (auto box = getBoxes().rbegin(); box != getBoxes().rend(); ++box)
+            (*box)->activate(false);
+    }
+
+    static btVector3 place(int i)
+    {
+        const float step = static_cast<float>(i) * 0.06f;
+        return {-499.0f + step, -499.0f + step, -9990.0f + 10.0f * step};
+    }
+
+    int inWorld() const
+    {
+        int count = 0;
+        for (const CollisionBox* box : getBoxes())
+            count += box->isInWorld() ? 1 : 0;
+        return count;
+    }
+
+    btBoxShape shape{btVector3(0.01f, 0.01f, 0.01f)};
+};
+
+TEST_F(CollisionTest, BoxesPastTheCapacityAreLeftOutWithOneLineAndTheWorldGoesOn)
+{
+    std::unique_ptr<Body> ship = body(0x002, 0x008);
+    Crowd crowd(&collision, Collision::kCapacity + 10);
+    testing::internal::CaptureStderr();
+    crowd.enableBoxes();
+    crowd.enableBoxes();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(collision.getWorld()->getNumCollisionObjects(), Collision::kCapacity);
+    EXPECT_EQ(crowd.inWorld(), Collision::kCapacity - 1);
+    EXPECT_EQ(errors, "Collision::add : the collision world holds its 16384 boxes; the boxes "
+                      "switched on beyond them are left out\n");
+    CollisionBox* refused = crowd.getBoxes().back();
+    EXPECT_FALSE(refused->isInWorld());
+    EXPECT_FALSE(refused->activate(true)) << "a refused box changes nothing";
+
+    // The ship still meets what is in the world, and room made is taken again.
+    const btVector3 where = Crowd::place(100);
+    ship->moveTo(where.x(), where.y(), where.z());
+    collision.update(0.016f);
+    EXPECT_FALSE(log.empty());
+    crowd.getBoxes()[Collision::kCapacity - 2]->activate(false);
+    EXPECT_TRUE(refused->activate(true));
+    EXPECT_TRUE(collision.contains(refused));
+}
+
 } // namespace

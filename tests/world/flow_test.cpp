@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
 #include <btBulletCollisionCommon.h>
 
 #include "app/random.h"
@@ -12,6 +17,7 @@
 #include "world/fade.h"
 #include "world/score.h"
 #include "world/world_matrix.h"
+#include "level_fixture.h"
 #include "world_fixture.h"
 
 namespace {
@@ -19,9 +25,13 @@ namespace {
 // A game over the real level files of the run folder.
 class GameFlow : public testing::Test {
 protected:
-    GameFlow() : fixture(WorldFixture::Data::runFolder), world(*fixture.world)
+    // The level files given replace the run folder's.
+    explicit GameFlow(const std::map<std::string, std::string>& levelFiles = {})
+        : fixture(WorldFixture::Data::runFolder, levelFiles), world(*fixture.world)
     {
+        testing::internal::CaptureStderr();
         fixture.loadEverything();
+        loadErrors = testing::internal::GetCapturedStderr();
         seedRandom(7);
     }
 
@@ -36,6 +46,7 @@ protected:
 
     WorldFixture fixture;
     World& world;
+    std::string loadErrors;
 };
 
 TEST_F(GameFlow, AGameStartsOnStageOneWithStageTwoAtItsEnd)
@@ -275,6 +286,76 @@ TEST_F(GameFlow, StartingAgainStopsALevelTransition)
     EXPECT_FALSE(world.clearColourTween.active);
     world.updateMenu(2.0f);
     EXPECT_EQ(world.viewer->getCamera()->getClearColor(), world.getTitleLevel()->clearColour);
+}
+
+// Levels damaged where the chain reads them: the second stage's rails end nowhere, and both
+// boss levels hold a dragon that can never come (its distance is negative).
+std::map<std::string, std::string> damagedLevels()
+{
+    const auto level = [](const osg::Vec3f& railEnd, const std::string& objects, int count) {
+        LevelBytes bytes;
+        bytes.int32(count + 1).railTo(40, railEnd);
+        return bytes.str() + objects + LevelBytes().trailer(0.2f, 0.3f, 0.4f, 1.0f).str();
+    };
+    const std::string dragon = LevelBytes().enemy("Hebi", -200, 12, {0, 0, -3600}).str();
+    return {{"2_1.bin", level({0, 0, std::numeric_limits<float>::quiet_NaN()}, "", 0)},
+            {"2_2.bin", level({0, 0, -1e30f}, "", 0)},
+            {"7_1.bin", level({0, 0, -4000}, dragon, 1)},
+            {"7_2.bin", level({0, 0, -4000}, dragon, 1)}};
+}
+
+class DamagedLevels : public GameFlow {
+protected:
+    DamagedLevels() : GameFlow(damagedLevels()) {}
+};
+
+TEST_F(DamagedLevels, ARailEndingNowhereCountsAsLengthZeroAndTheChainGoesOn)
+{
+    std::map<std::string, bool> chained;
+    for (unsigned seed = 1; seed < 40 && chained.size() < 2; ++seed) {
+        seedRandom(seed);
+        world.startGame();
+        passTheEnd();
+        world.update(0.0f);
+        Level* damaged = world.currentLevel;
+        ASSERT_EQ(stageOf(damaged), 2);
+        EXPECT_EQ(damaged->railEnd(), osg::Vec3f(0, 0, 0));
+        EXPECT_EQ(world.nextLevel->getPosition(), damaged->getPosition()) << "placed at its start";
+        world.update(0.01f);
+        chained[damaged->getName()] = world.currentLevel != damaged;
+    }
+    EXPECT_EQ(chained, (std::map<std::string, bool>{{"level/2_1.bin", true}, {"level/2_2.bin", true}}));
+}
+
+TEST_F(DamagedLevels, ABossLevelWhoseBossCanNeverComeEndsUnpaidPastItsRailThenStageOneFollows)
+{
+    for (const char* name : {"level/7_1.bin", "level/7_2.bin"})
+        EXPECT_NE(loadErrors.find(std::string("Level::load : ") + name +
+                                  " is a boss level without a boss that can arrive: it ends past its rail's end\n"),
+                  std::string::npos)
+            << loadErrors;
+    world.startGame();
+    for (int chained = 0; chained < 6; ++chained) {
+        passTheEnd();
+        world.update(0.0f);
+    }
+    Level* boss = world.currentLevel;
+    ASSERT_EQ(stageOf(boss), 7);
+    const double end = boss->getPosition().z() + boss->railEnd().z();
+
+    // Up to the end of its rail it goes on as a boss level does.
+    world.holder->setPosition(osg::Vec3d(0, 0, end + 0.5));
+    world.update(0.0f);
+    EXPECT_FALSE(boss->bossDead);
+    world.update(0.01f);
+    ASSERT_TRUE(boss->bossDead) << "beyond the end of its rail";
+    EXPECT_EQ(world.score->points, 0);
+    world.update(0.3f);
+    EXPECT_EQ(world.currentLevel, boss);
+    world.update(0.25f);  // the fade holds
+    EXPECT_EQ(stageOf(world.currentLevel), 1);
+    EXPECT_EQ(boss->getNodeMask(), 0u);
+    EXPECT_EQ(world.currentLevel->getPosition(), world.holder->getPosition());
 }
 
 }  // namespace

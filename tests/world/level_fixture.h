@@ -34,11 +34,18 @@ public:
         return byte(0).quat(0, 0, 0, 1).vec3(position).vec3(scale);
     }
     // A "path" record: a straight rail from the origin to (0, 0, -length), reached at seconds.
-    LevelBytes& rail(double seconds, float length)
+    LevelBytes& rail(double seconds, float length) { return railTo(seconds, {0, 0, -length}); }
+    LevelBytes& railTo(double seconds, const osg::Vec3f& end)
     {
         name("path").byte(1).int32(2);
         f64(0).quat(0, 0, 0, 1).vec3({0, 0, 0}).vec3({1, 1, 1});
-        return f64(seconds).quat(0, 0, 0, 1).vec3({0, 0, -length}).vec3({1, 1, 1});
+        return f64(seconds).quat(0, 0, 0, 1).vec3(end).vec3({1, 1, 1});
+    }
+    // An enemy record of the type, coming 1 and leaving 0, with a fixed pose at the place.
+    LevelBytes& enemy(const std::string& type, int distance, int parts, const osg::Vec3f& place)
+    {
+        name(type).int32(1).int32(0).int32(distance).int32(parts);
+        return fixedPose(place, {1, 1, 1});
     }
     LevelBytes& trailer(float r, float g, float b, float a)
     {

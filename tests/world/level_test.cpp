@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "level_fixture.h"
 #include "world/fade.h"
@@ -26,12 +27,12 @@ int callsToLoad(Level& level, const std::string& file)
 
 class LevelLoad : public testing::Test {
 protected:
-    osg::ref_ptr<Level> load(const std::string& bytes, int* calls = nullptr)
+    osg::ref_ptr<Level> load(const std::string& bytes, int* calls = nullptr, const std::string& name = "1_1.bin")
     {
-        fixture.writeLevel("1_1.bin", bytes);
+        fixture.writeLevel(name, bytes);
         osg::ref_ptr<Level> level = new Level(fixture.world);
         testing::internal::CaptureStderr();
-        const int taken = callsToLoad(*level, "level/1_1.bin");
+        const int taken = callsToLoad(*level, "level/" + name);
         errors = testing::internal::GetCapturedStderr();
         if (calls)
             *calls = taken;
@@ -133,6 +134,79 @@ TEST_F(LevelLoad, ALevelWithoutARailSaysSoAndHasLengthZero)
     osg::ref_ptr<Level> level = load(bytes.str());
     EXPECT_NE(errors.find("has no keyframed rail"), std::string::npos) << errors;
     EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, 0));
+}
+
+TEST_F(LevelLoad, ARailEndingOutOfReachSaysSoAndHasLengthZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        osg::Vec3f end;
+        bool kept;
+    } cases[] = {
+        {{0, 0, -99999}, true}, {{-100000, 0, 100000}, true},
+        {{0, 0, nan}, false},   {{0, 0, -1e30f}, false}, {{0, 0, -inf}, false},
+        {{0, 0, 100001}, false}, {{nan, 0, -5000}, false}, {{0, 2e5f, -5000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.end.x() << " " << c.end.y() << " " << c.end.z());
+        LevelBytes bytes;
+        bytes.int32(1).railTo(10, c.end).trailer(0, 0, 0, 1);
+        osg::ref_ptr<Level> level = load(bytes.str());
+        const bool said = errors.find("level/1_1.bin has a rail ending out of reach: its length counts as 0\n") !=
+                          std::string::npos;
+        EXPECT_EQ(said, !c.kept) << errors;
+        if (c.kept)
+            EXPECT_EQ(level->railEnd(), c.end);
+        else
+            EXPECT_EQ(level->railEnd(), osg::Vec3f(0, 0, 0));
+    }
+}
+
+TEST_F(LevelLoad, ABossLevelWithoutABossThatCanArriveSaysSoInOneLine)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string line = "Level::load : level/7_1.bin is a boss level without a boss that can arrive: "
+                             "it ends past its rail's end\n";
+    const auto hebi = [](int distance, const osg::Vec3f& place) {
+        return LevelBytes().enemy("Hebi", distance, 12, place).str();
+    };
+    const auto doppel = [](int distance, const osg::Vec3f& place) {
+        return LevelBytes().enemy("Doppel", distance, 1, place).str();
+    };
+    const std::string delaster = LevelBytes().enemy("Delaster", 100, 1, {0, 0, -1000}).str();
+    const struct {
+        const char* title;
+        std::string objects;
+        int count;
+        const char* file;
+        bool said;
+    } cases[] = {
+        {"a dragon that comes", hebi(200, {0, 0, -3600}), 1, "7_1.bin", false},
+        {"a twin-core that comes", doppel(150, {0, 0, -3700}), 1, "7_1.bin", false},
+        {"its point just at the rail's end", hebi(200, {0, 0, -4200}), 1, "7_1.bin", false},
+        {"one of two comes", hebi(-5, {0, 0, -3600}) + doppel(150, {0, 0, -3700}), 2, "7_1.bin", false},
+        {"a dragon with a negative distance", hebi(-200, {0, 0, -3600}), 1, "7_1.bin", true},
+        {"a twin-core with a negative distance", doppel(-1, {0, 0, -3700}), 1, "7_1.bin", true},
+        {"a dragon at z -1e5", hebi(200, {0, 0, -1e5f}), 1, "7_1.bin", true},
+        {"a twin-core at z -inf", doppel(150, {0, 0, -inf}), 1, "7_1.bin", true},
+        {"a dragon at x inf", hebi(200, {inf, 0, -3600}), 1, "7_1.bin", true},
+        {"its point beyond the rail's end", hebi(200, {0, 0, -4201}), 1, "7_1.bin", true},
+        {"no boss", delaster, 1, "7_1.bin", true},
+        {"cut off before its boss", "", 1, "7_1.bin", true},
+        {"no boss in a stage-1 level", delaster, 1, "1_1.bin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        // A rail of 4000 and a piece of scenery before the objects of the case.
+        LevelBytes bytes;
+        bytes.int32(c.count + 2).rail(20, 4000).name("simple").name("").fixedPose({0, 0, -100}, {1, 1, 1});
+        const std::string trailer = c.objects.empty() ? "" : LevelBytes().trailer(0, 0, 0, 1).str();
+        load(bytes.str() + c.objects + trailer, nullptr, c.file);
+        const std::size_t at = errors.find(line);
+        EXPECT_EQ(at != std::string::npos, c.said) << errors;
+        EXPECT_TRUE(at == std::string::npos || errors.find(line, at + 1) == std::string::npos) << errors;
+    }
 }
 
 TEST(LevelName, StageDecidesBossAndSpeedCap)

@@ -2,9 +2,12 @@
 
 #include "support/run_folder.h"
 
-WorldFixture::WorldFixture(Data data) : previousFolder(std::filesystem::current_path())
+WorldFixture::WorldFixture(Data data, const std::map<std::string, std::string>& levelFiles)
+    : previousFolder(std::filesystem::current_path())
 {
-    if (data == Data::runFolder)
+    if (data == Data::runFolder && !levelFiles.empty())
+        linkRunDataReplacingLevels(folder.path(), levelFiles);
+    else if (data == Data::runFolder)
         linkRunData(folder.path());
     else
         std::filesystem::create_directory(folder.path() / "level");

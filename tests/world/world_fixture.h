@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include <osgViewer/Viewer>
 
 #include "app/input.h"
@@ -16,8 +19,9 @@ class WorldFixture {
 public:
     enum class Data { none, runFolder };
 
-    // With Data::runFolder the working folder sees the run folder's data, levels and records.
-    explicit WorldFixture(Data data = Data::none);
+    // With Data::runFolder the working folder sees the run folder's data, levels and records;
+    // the level files given (by name, "7_1.bin") then replace the run folder's.
+    explicit WorldFixture(Data data = Data::none, const std::map<std::string, std::string>& levelFiles = {});
     ~WorldFixture();
 
     // Runs both loading step machines to their end, as the loading screen does.

@@ -7,14 +7,19 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <AL/alut.h>
+#include <osg/NodeVisitor>
 #include <osg/Notify>
 #include <osgViewer/Viewer>
 #include <yaml-cpp/yaml.h>
 
 #include "app/yaml_conversions.h"
+#include "enemies/enemy.h"
+#include "world/collidable.h"
+#include "world/collision.h"
 #include "world/level.h"
 #include "world/obj.h"
 #include "world/path.h"
@@ -23,11 +28,52 @@
 
 namespace {
 
+// The collision world holds these boxes with those of the levels on either side and every
+// shot in flight: a level with more is worth a word.
+constexpr std::size_t kBoxesToReport = Collision::kCapacity / 4;
+
+// The boxes of every object in the subgraph, hidden or not.
+class BoxCount : public osg::NodeVisitor {
+public:
+    BoxCount() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+
+    void apply(osg::Node& node) override
+    {
+        if (const auto* collidable = dynamic_cast<const Collidable*>(&node))
+            boxes += collidable->getBoxes().size();
+        traverse(node);
+    }
+
+    std::size_t boxes = 0;
+};
+
+using NumberedBosses = std::vector<std::pair<std::size_t, osg::ref_ptr<Enemy>>>;
+
+// A boss that can never arrive would hold its boss level for good.
+void refuseBossesThatCannotArrive(const Level& level, const NumberedBosses& bosses)
+{
+    for (const auto& [index, boss] : bosses) {
+        if (level.canArrive(*boss))
+            continue;
+        std::ostringstream problem;
+        problem << "object " << index + 1 << ": the " << boss->getType() << " can never arrive (distance "
+                << boss->distance << " at z " << boss->getMatrix().getTrans().z() << ", the rail ending at z "
+                << level.railEnd().z() << ")";
+        throw std::runtime_error(problem.str());
+    }
+    if (level.boss && bosses.empty())
+        throw std::runtime_error("a boss level holds no boss");
+}
+
 std::string compile(const std::filesystem::path& source, World& world)
 {
     const YAML::Node document = YAML::LoadFile(source.string());
     const YAML::Node objects = document["objects"];
     osg::ref_ptr<Level> level = new Level(&world);
+    // The stage, and so whether it is a boss level, as the game reads it from the file's name.
+    level->parseName(source.stem().string() + ".bin");
+    NumberedBosses bosses;
+    BoxCount count;
 
     std::ostringstream out;
     record::writeInt32(out, static_cast<std::int32_t>(objects.size()));
@@ -41,7 +87,18 @@ std::string compile(const std::filesystem::path& source, World& world)
                                      type + "\"");
         obj->readYaml(node);
         obj->writeRecord(out);
+        // As in the game, a later rail takes the place of an earlier one.
+        if (auto* rail = dynamic_cast<Path*>(obj.get()))
+            level->path = rail;
+        if (auto* enemy = dynamic_cast<Enemy*>(obj.get()); enemy && enemy->isBoss())
+            bosses.emplace_back(i, enemy);
+        obj->accept(count);
     }
+    refuseBossesThatCannotArrive(*level, bosses);
+    if (count.boxes > kBoxesToReport)
+        std::cerr << "quelon-levelc : " << source.string() << " : " << count.boxes
+                  << " collision boxes, where the game's collision world holds " << Collision::kCapacity
+                  << " for this level, the levels on either side and every shot" << std::endl;
     osg::Vec4f clearColour = Level::kDefaultClearColour;
     if (const YAML::Node colour = document["clear_color"])
         for (int i = 0; i < 4; ++i)
