@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <AL/alut.h>
 #include <X11/keysym.h>
 #include <osg/NodeVisitor>
 #include <osg/Texture>
 
+#include "support/game_folder.h"
 #include "support/game_window.h"
 #include "support/offscreen_game.h"
-#include "support/run_folder.h"
-#include "support/scoped_environment.h"
-#include "support/temp_folder.h"
 #include "world/world.h"
 
 namespace {
@@ -71,12 +66,8 @@ struct Uncompiled : osg::NodeVisitor {
 // lists and textures: a level does not pay for them in the frame play first shows it.
 TEST(LoadingScreen, LeavesEveryLevelCompiledByTheTitlesFirstFrame)
 {
-    TempFolder folder;
-    linkRunData(folder.path());
-    ScopedEnvironment dataHome("XDG_DATA_HOME", (folder.path() / "user").string());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    ASSERT_EQ(alutInit(nullptr, nullptr), AL_TRUE);
+    GameFolder folder;
+    ASSERT_TRUE(folder.soundStarted());
     {
         OffscreenGame game(320, 180);
         game.loadToTitle();
@@ -88,8 +79,6 @@ TEST(LoadingScreen, LeavesEveryLevelCompiledByTheTitlesFirstFrame)
         EXPECT_EQ(uncompiled.listsMissing, 0) << "of " << uncompiled.lists << " display lists";
         EXPECT_EQ(uncompiled.texturesMissing, 0) << "of " << uncompiled.textures << " textures";
     }
-    alutExit();
-    std::filesystem::current_path(previous);
 }
 
 TEST(LoadingScreen, ShowsPleaseWaitOnBlack)
