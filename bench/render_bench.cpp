@@ -173,12 +173,13 @@ void sideBySide(benchmark::State& state, const std::function<void()>& beforeFram
 {
     OffscreenGame& g = game();
     const osg::Camera* camera = g.viewer->getCamera();
-    double gameSeconds = 0.0, floorSeconds = 0.0;
+    double gameSeconds = 0.0, updateSeconds = 0.0, floorSeconds = 0.0;
     long gameCalls = 0, gameStages = 0, floorCalls = 0;
     for (auto _ : state) {
         beforeFrame();
         const Clock::time_point start = Clock::now();
         g.update();
+        updateSeconds += secondsSince(start);
         // What the game culls with: the viewer fits the near and far planes after the cull.
         const osg::Matrixd view = camera->getViewMatrix();
         const osg::Matrixd projection = camera->getProjectionMatrix();
@@ -194,6 +195,7 @@ void sideBySide(benchmark::State& state, const std::function<void()>& beforeFram
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["game_ms"] = 1000.0 * gameSeconds / frames;
+    state.counters["game_update_ms"] = 1000.0 * updateSeconds / frames;
     state.counters["floor_ms"] = 1000.0 * floorSeconds / frames;
     state.counters["floor_ratio"] = gameSeconds / floorSeconds;
     state.counters["game_draws"] = static_cast<double>(gameCalls) / frames;
