@@ -1,19 +1,22 @@
-// The game's drawn frames at 1280x720, each beside the same levels drawn by a bare
-// viewer: the same level nodes under the same fog and lights, seen from the same camera, but
-// no game update, no HUD, no pools, no overlays. The title fly-through as the title screen
-// shows it, and the densest stage in play, the ship flying it pass after pass. Both viewers
-// draw into pbuffers on the X display and finish every frame, so that the driver's work is
-// timed with it. Reports per scene the game's frame (update and drawing), the bare frame, their
-// ratio, and the draw calls of each (the render leaves after cull). The loading entry reports
-// the time from start to the title and the loading screen's own frames.
+// The game's drawn frames at 1280x720, each beside the floor: the same picture's levels drawn
+// by a viewer that does nothing but cull and draw them as the game's camera does. The title
+// fly-through as the title screen shows it, and the densest stage in play, the ship flying it
+// pass after pass. Both viewers draw into pbuffers on the X display and finish every frame,
+// so that the driver's work is timed with it. Reports per scene the game's frame (update and
+// drawing), the floor's frame, their ratio, and the draw calls of each (the render leaves
+// after cull). A long flight through the stages reports how even the game's frames are. The
+// loading entry reports the time from start to the title and the loading screen's own frames.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <numeric>
+#include <vector>
 
 #include <AL/alut.h>
 #include <osg/GL>
@@ -71,18 +74,23 @@ OffscreenGame& game()
     return *built;
 }
 
-// The levels the game shows, with the enemies that fly with the player, under the scene's
-// fog and lights, seen from the game's camera; nothing else.
-class BareScene {
+// The same picture drawn bare, the floor the game's frame is measured against: the levels the
+// game shows and the enemies flying with the player, under the scene's fog and lights, seen
+// and culled as the game's camera sees and culls them (its far plane included), and nothing
+// but the cull and the draw. Its context is made before any viewer is realised, so that its
+// rasteriser's threads may run on every core, as the game's do.
+class Floor {
 public:
-    BareScene() { viewer->setSceneData(root); }
+    Floor() { viewer->setSceneData(root); }
 
-    // Seconds the bare viewer takes for the scene as the game's last frame left it.
-    double frame(const OffscreenGame& game)
+    // Seconds the floor takes for the scene as the game's last frame left it, seen with the
+    // view and projection the game culled with.
+    double frame(const OffscreenGame& game, const osg::Matrixd& view, const osg::Matrixd& projection)
     {
-        follow(*game.world, *game.viewer->getCamera());
+        follow(*game.world, *game.viewer->getCamera(), view, projection);
         const Clock::time_point start = Clock::now();
-        viewer->frame(game.sceneTime);
+        viewer->advance(game.sceneTime);
+        viewer->renderingTraversals();
         const double seconds = secondsSince(start);
         // The game's nodes must not keep a second parent while the game runs.
         root->removeChildren(0, root->getNumChildren());
@@ -93,7 +101,8 @@ public:
     osg::ref_ptr<osgViewer::Viewer> viewer = finishingViewer(offscreenViewer(kWidth, kHeight));
 
 private:
-    void follow(const World& world, const osg::Camera& camera)
+    void follow(const World& world, const osg::Camera& camera, const osg::Matrixd& view,
+                const osg::Matrixd& projection)
     {
         root->setStateSet(world.sceneGroup->getStateSet());
         for (unsigned i = 0; i < world.sceneGroup->getNumChildren(); ++i) {
@@ -109,8 +118,9 @@ private:
                 holder->addChild(enemy);
         root->addChild(holder);
         osg::Camera* own = viewer->getCamera();
-        own->setViewMatrix(camera.getViewMatrix());
-        own->setProjectionMatrix(camera.getProjectionMatrix());
+        own->setCullSettings(camera);
+        own->setViewMatrix(view);
+        own->setProjectionMatrix(projection);
         own->setClearColor(camera.getClearColor());
     }
 
@@ -118,9 +128,10 @@ private:
     osg::ref_ptr<osg::PositionAttitudeTransform> holder = new osg::PositionAttitudeTransform;
 };
 
-BareScene& bare()
+// Made before the game, whose viewer is realised as the game realises its own.
+Floor& pictureFloor()
 {
-    static BareScene* built = new BareScene;
+    static Floor* built = new Floor;
     return *built;
 }
 
@@ -137,6 +148,7 @@ const LoadingFigures& loadToTitle()
 {
     static const LoadingFigures figures = [] {
         LoadingFigures measured;
+        pictureFloor();
         const Clock::time_point start = Clock::now();
         OffscreenGame& g = game();
         while (!g.showing("outgame_menu")) {
@@ -156,17 +168,21 @@ const LoadingFigures& loadToTitle()
     return figures;
 }
 
-// One frame of the game beside one bare frame of the same scene; the game's time is the
-// benchmark's.
+// One frame of the game beside one frame of the floor; the game's time is the benchmark's.
 void sideBySide(benchmark::State& state, const std::function<void()>& beforeFrame)
 {
     OffscreenGame& g = game();
-    double gameSeconds = 0.0, bareSeconds = 0.0;
-    long gameCalls = 0, gameStages = 0, bareCalls = 0;
+    const osg::Camera* camera = g.viewer->getCamera();
+    double gameSeconds = 0.0, updateSeconds = 0.0, floorSeconds = 0.0;
+    long gameCalls = 0, gameStages = 0, floorCalls = 0;
     for (auto _ : state) {
         beforeFrame();
         const Clock::time_point start = Clock::now();
         g.update();
+        updateSeconds += secondsSince(start);
+        // What the game culls with: the viewer fits the near and far planes after the cull.
+        const osg::Matrixd view = camera->getViewMatrix();
+        const osg::Matrixd projection = camera->getProjectionMatrix();
         g.draw();
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
@@ -174,15 +190,16 @@ void sideBySide(benchmark::State& state, const std::function<void()>& beforeFram
         const DrawnFrame drawn = lastDrawn(*g.viewer);
         gameCalls += static_cast<long>(drawn.drawables.size());
         gameStages += drawn.stages;
-        bareSeconds += bare().frame(g);
-        bareCalls += static_cast<long>(lastDrawn(*bare().viewer).drawables.size());
+        floorSeconds += pictureFloor().frame(g, view, projection);
+        floorCalls += static_cast<long>(lastDrawn(*pictureFloor().viewer).drawables.size());
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["game_ms"] = 1000.0 * gameSeconds / frames;
-    state.counters["bare_ms"] = 1000.0 * bareSeconds / frames;
-    state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["game_update_ms"] = 1000.0 * updateSeconds / frames;
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / frames;
+    state.counters["floor_ratio"] = gameSeconds / floorSeconds;
     state.counters["game_draws"] = static_cast<double>(gameCalls) / frames;
-    state.counters["bare_draws"] = static_cast<double>(bareCalls) / frames;
+    state.counters["floor_draws"] = static_cast<double>(floorCalls) / frames;
     state.counters["game_stages"] = static_cast<double>(gameStages) / frames;
 }
 
@@ -207,6 +224,61 @@ void BM_TitleFlight(benchmark::State& state)
 }
 BENCHMARK(BM_TitleFlight)->Iterations(60 * 64)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The play screen from the title's "play" on, through the levels of the first five stages as
+// the chain strings them, the ship flying straight on with its shield kept full: every frame
+// (update and drawing) timed on its own. Reports the median, the 99th percentile and the
+// longest frame, the frames longer than three times the median, and the longest of the
+// first second of play.
+constexpr int kFlightStages = 5;
+constexpr std::size_t kFirstPlayFrames = 60;
+
+void startPlay(OffscreenGame& g)
+{
+    if (g.showing("play"))
+        return;
+    g.input.menuKeys[MENU_CONFIRM] = true;  // "play", the first item
+}
+
+bool inStage(const World& world, int stage)
+{
+    for (const osg::ref_ptr<Level>& level : world.getStages()[stage])
+        if (level.get() == world.currentLevel)
+            return true;
+    return false;
+}
+
+void BM_LongFlight(benchmark::State& state)
+{
+    loadToTitle();
+    OffscreenGame& g = game();
+    std::vector<double> frames;
+    frames.reserve(60 * 60 * 20);
+    for (auto _ : state) {
+        startPlay(g);
+        do {
+            const Clock::time_point start = Clock::now();
+            g.update();
+            g.draw();
+            frames.push_back(1000.0 * secondsSince(start));
+            g.world->hero->shield = 100;
+        } while (!inStage(*g.world, kFlightStages));
+        state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0) / 1000.0);
+    }
+    const double firstPlay = *std::max_element(frames.begin(), frames.begin() + kFirstPlayFrames);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
+    state.counters["max_ms"] = sorted.back();
+    state.counters["over_3x_median"] = static_cast<double>(
+        sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 3.0 * median));
+    state.counters["first_second_max_ms"] = firstPlay;
+    state.counters["first_frame_ms"] = frames.front();
+}
+BENCHMARK(BM_LongFlight)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The play screen with the densest stage as its current level and a boss level after it, as
 // the chain places them; every pass starts the stage again before the chain would move on.
 // The ship flies straight on, its shield kept full so that it lives on.
@@ -221,7 +293,7 @@ const DensestStage& densestStage()
     static const DensestStage chain = [] {
         loadToTitle();
         OffscreenGame& g = game();
-        g.input.menuKeys[MENU_CONFIRM] = true;  // "play", the first item
+        startPlay(g);
         g.update();
         World* world = g.world;
         DensestStage found;

@@ -80,6 +80,10 @@ void ApplicationSDL::startUp()
     scene->addChild(root);
     viewer->setSceneData(scene);
 
+    // A one-thread viewer would hold this thread to one core on realising, and with it every
+    // thread started later (a context made then would rasterise on one core); a thread held
+    // to one core cannot leave it when another process keeps it busy.
+    viewer->setUseConfigureAffinity(false);
     viewer->realize();
     camera->setClearColor(osg::Vec4(125.0f / 255.0f, 112.0f / 255.0f, 132.0f / 255.0f, 1.0f));
 

@@ -49,6 +49,9 @@ osgText::Text* makeText(const char* font, const std::string& text, const osg::Ve
     label->setPosition(position);
     label->setAlignment(alignment);
     label->setColor(colour);
+    // Over the scene in its own overlay: a second pass writing the text's depth would only
+    // double what it costs.
+    label->setEnableDepthWrites(false);
     if (outline) {
         label->setBackdropType(osgText::Text::OUTLINE);
         label->setBackdropColor(*outline);

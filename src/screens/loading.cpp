@@ -35,6 +35,8 @@ Loading::Loading(Fsm* parent, const std::string& name, World* world)
         text->setBackdropColor(kBackdropColour);
         text->setBackdropOffset(0.14f);
     }
+    warmUp = new WarmUpCamera({world->sceneGroup.get(), world->overlayGroup.get()});
+    world->viewer->getSceneData()->asGroup()->addChild(warmUp);
 }
 
 void Loading::enter()
@@ -68,6 +70,8 @@ void Loading::update(float dt)
     }
     if (!world->loadResourcesStep() || !world->loadLevelsStep())
         return;
+    // Everything loaded is drawn once before the title's first frame, not first in play.
+    warmUp->drawOnce();
     getParent()->changeState("outgame_menu");
     ++frames;
 }

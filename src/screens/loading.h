@@ -3,6 +3,7 @@
 #include <osg/Geode>
 #include <osgText/Text>
 
+#include "app/warm_up_camera.h"
 #include "app/ingame_state.h"
 
 // The first screen: "please wait" with cycling dots while the world loads, one step a frame.
@@ -20,6 +21,7 @@ private:
     osg::ref_ptr<osgText::Text> waitText;
     osg::ref_ptr<osgText::Text> dotsText;
     osg::ref_ptr<osg::Geode> node;
+    osg::ref_ptr<WarmUpCamera> warmUp;
     int dots = 0;
     float dotTimer = 0.0f;
     int frames = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <chrono>
@@ -171,4 +172,22 @@ TEST(QuelonBinary, SigtermAndSigintEndItCleanlyOnEveryScreen)
         EXPECT_EQ(session.game.process().waitForExit(5), 0);
         EXPECT_EQ(session.game.errors(), "");
     }
+}
+
+// Realising a one-thread viewer holds the calling thread to one core, and every thread started
+// after it inherits that: a context made then would rasterise on one core. The game's main
+// thread stays free to run wherever the test itself may.
+TEST(QuelonBinary, ItsMainThreadMayRunOnEveryCoreOnceItDraws)
+{
+    GameWindow session;
+    ASSERT_NE(session.window, 0u) << session.game.errors();
+    ASSERT_TRUE(session.x.waitUntilDrawn(session.window, 120));
+    cpu_set_t own, game;
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    ASSERT_EQ(sched_getaffinity(session.game.process().pid(), sizeof game, &game), 0);
+    EXPECT_TRUE(CPU_EQUAL(&own, &game)) << "the game may run on " << CPU_COUNT(&game) << " of "
+                                        << CPU_COUNT(&own) << " cores";
+
+    session.x.requestClose(session.window);
+    EXPECT_EQ(session.game.process().waitForExit(30), 0);
 }

@@ -683,3 +683,26 @@ TEST(HudLayout, TextsArePlacedInThePixelsOfTheViewportOrOfTheFallbackSize)
 }
 
 }  // namespace
+
+// Drawing
+
+// The HUD's camera clears its depth and nothing of it lies behind a text: every text is drawn
+// in one pass, without the library's second pass that writes its depth.
+TEST_F(HudTest, EveryTextIsDrawnInOnePass)
+{
+    struct Texts : osg::NodeVisitor {
+        Texts() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) { setNodeMaskOverride(~0u); }
+        void apply(osg::Drawable& drawable) override
+        {
+            if (const auto* text = dynamic_cast<const osgText::Text*>(&drawable)) {
+                ++count;
+                if (text->getEnableDepthWrites())
+                    ++writingDepth;
+            }
+        }
+        int count = 0, writingDepth = 0;
+    } texts;
+    hud.camera->accept(texts);
+    EXPECT_GE(texts.count, 11);
+    EXPECT_EQ(texts.writingDepth, 0) << "of " << texts.count;
+}

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <osg/NodeVisitor>
+#include <osg/Texture>
 
+#include "support/game_folder.h"
 #include "support/game_window.h"
+#include "support/offscreen_game.h"
+#include "world/world.h"
 
 namespace {
 
@@ -16,6 +21,64 @@ bool hasLightPixel(const osg::Image& image, float left, float right, float botto
                 return true;
         }
     return false;
+}
+
+// Counts, hidden parts included, the drawables that keep display lists and the textures with
+// images, and those of them that have no GL object yet.
+struct Uncompiled : osg::NodeVisitor {
+    explicit Uncompiled(unsigned contextID) : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN), contextID(contextID)
+    {
+        setNodeMaskOverride(~0u);
+    }
+    void apply(osg::Node& node) override
+    {
+        check(node.getStateSet());
+        traverse(node);
+    }
+    void apply(osg::Drawable& drawable) override
+    {
+        check(drawable.getStateSet());
+        if (!drawable.getUseDisplayList())
+            return;
+        ++lists;
+        if (drawable.getDisplayList(contextID) == 0)
+            ++listsMissing;
+    }
+    void check(const osg::StateSet* state)
+    {
+        if (!state)
+            return;
+        for (unsigned unit = 0; unit < state->getTextureAttributeList().size(); ++unit) {
+            const auto* texture = dynamic_cast<const osg::Texture*>(
+                state->getTextureAttribute(unit, osg::StateAttribute::TEXTURE));
+            if (!texture || !texture->getImage(0))
+                continue;
+            ++textures;
+            if (!texture->getTextureObject(contextID))
+                ++texturesMissing;
+        }
+    }
+    unsigned contextID;
+    int lists = 0, listsMissing = 0, textures = 0, texturesMissing = 0;
+};
+
+// By the time the title's first frame is drawn, every level, shown or hidden, has its display
+// lists and textures: a level does not pay for them in the frame play first shows it.
+TEST(LoadingScreen, LeavesEveryLevelCompiledByTheTitlesFirstFrame)
+{
+    GameFolder folder;
+    ASSERT_TRUE(folder.soundStarted());
+    {
+        OffscreenGame game(320, 180);
+        game.loadToTitle();
+        Uncompiled uncompiled(game.viewer->getCamera()->getGraphicsContext()->getState()->getContextID());
+        for (const World::Stage& stage : game.world->getStages())
+            for (const osg::ref_ptr<Level>& level : stage)
+                level->accept(uncompiled);
+        EXPECT_GT(uncompiled.lists, 1000);
+        EXPECT_EQ(uncompiled.listsMissing, 0) << "of " << uncompiled.lists << " display lists";
+        EXPECT_EQ(uncompiled.texturesMissing, 0) << "of " << uncompiled.textures << " textures";
+    }
 }
 
 TEST(LoadingScreen, ShowsPleaseWaitOnBlack)

@@ -25,6 +25,8 @@ osg::ref_ptr<osgViewer::Viewer> offscreenViewer(int width, int height)
     }
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
     viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+    // As the game's: the main thread is not pinned, nor the threads started after it.
+    viewer->setUseConfigureAffinity(false);
     osg::Camera* camera = viewer->getCamera();
     camera->setGraphicsContext(context);
     camera->setViewport(new osg::Viewport(0, 0, width, height));

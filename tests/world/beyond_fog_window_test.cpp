@@ -5,14 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include <AL/alut.h>
 #include <osg/Camera>
 #include <osgDB/WriteFile>
 
+#include "support/game_folder.h"
 #include "support/offscreen_game.h"
-#include "support/run_folder.h"
-#include "support/scoped_environment.h"
-#include "support/temp_folder.h"
 #include "world/world.h"
 
 namespace {
@@ -85,12 +82,8 @@ void play(OffscreenGame& game, int frames)
 // game's first seconds must look the same without it, and it must be left out.
 TEST(BeyondTheFog, WhatTheFogHidesIsLeftOutAndThePictureStaysTheSame)
 {
-    TempFolder folder;
-    linkRunData(folder.path());
-    ScopedEnvironment dataHome("XDG_DATA_HOME", (folder.path() / "user").string());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    ASSERT_EQ(alutInit(nullptr, nullptr), AL_TRUE);
+    GameFolder folder;
+    ASSERT_TRUE(folder.soundStarted());
     {
         OffscreenGame game(kWidth, kHeight);
         game.loadToTitle();
@@ -110,6 +103,4 @@ TEST(BeyondTheFog, WhatTheFogHidesIsLeftOutAndThePictureStaysTheSame)
         }
         EXPECT_GT(leftOut, 0u) << "nothing beyond the fog was left out";
     }
-    alutExit();
-    std::filesystem::current_path(previous);
 }
