@@ -9,7 +9,7 @@
 #include <osg/StateSet>
 #include <osg/ref_ptr>
 
-#include "world/collidable.h"
+#include "world/collision/collidable.h"
 #include "world/target.h"
 
 class AttackBehavior;

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "enemies/enemy.h"
-#include "hero/missile.h"
-#include "world/collision_box.h"
+#include "hero/lockon/missile.h"
+#include "world/collision/collision_box.h"
 
 namespace {
 

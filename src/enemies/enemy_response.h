@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/response.h"
+#include "world/collision/response.h"
 
 // Turns the ship's lasers and missiles into hits on the enemy owning the box, and notes
 // whether the ship's lock-on box is touching it.

@@ -6,7 +6,7 @@
 #include <osg/Math>
 
 #include "enemies/enemy.h"
-#include "enemies/snake_base.h"
+#include "enemies/snake/snake_base.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 
 #include <iostream>
 
-#include "enemies/delaster.h"
-#include "enemies/evader.h"
-#include "enemies/firecracker.h"
-#include "enemies/fish.h"
-#include "enemies/marower.h"
-#include "enemies/resla.h"
-#include "enemies/shinpuu.h"
-#include "hero/hud.h"
-#include "world/collectible_pool.h"
+#include "enemies/kinds/delaster.h"
+#include "enemies/kinds/evader.h"
+#include "enemies/kinds/firecracker.h"
+#include "enemies/kinds/fish.h"
+#include "enemies/kinds/marower.h"
+#include "enemies/kinds/resla.h"
+#include "enemies/kinds/shinpuu.h"
+#include "hero/hud/hud.h"
 #include "world/level.h"
 #include "world/record_io.h"
 #include "world/score.h"
+#include "world/stars/collectible_pool.h"
 #include "world/world.h"
 
 namespace {

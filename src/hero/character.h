@@ -4,7 +4,7 @@
 #include <osg/PositionAttitudeTransform>
 #include <osg/ref_ptr>
 
-#include "world/collidable.h"
+#include "world/collision/collidable.h"
 
 // Base of the player's ship: a collidable with a state and the time spent in it.
 class Character : public Collidable {

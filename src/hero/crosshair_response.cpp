@@ -1,9 +1,9 @@
 #include "hero/crosshair_response.h"
 
 #include "hero/hero.h"
-#include "hero/missile_launcher.h"
-#include "world/collidable.h"
-#include "world/collision_box.h"
+#include "hero/lockon/missile_launcher.h"
+#include "world/collision/collidable.h"
+#include "world/collision/collision_box.h"
 #include "world/target.h"
 
 namespace hero {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/response.h"
+#include "world/collision/response.h"
 
 namespace hero {
 

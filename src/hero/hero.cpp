@@ -12,14 +12,14 @@
 
 #include "app/bullet_conversions.h"
 #include "hero/crosshair_response.h"
-#include "hero/hero_hud.h"
 #include "hero/hero_response.h"
-#include "hero/laser_bill_gun.h"
-#include "hero/missile_launcher.h"
-#include "world/collision_box.h"
-#include "world/fade.h"
-#include "world/flash_pool.h"
-#include "world/trail_model.h"
+#include "hero/hud/hero_hud.h"
+#include "hero/lockon/missile_launcher.h"
+#include "hero/weapons/laser_bill_gun.h"
+#include "world/collision/collision_box.h"
+#include "world/effects/fade.h"
+#include "world/effects/flash_pool.h"
+#include "world/effects/trail_model.h"
 #include "world/world.h"
 
 namespace hero {

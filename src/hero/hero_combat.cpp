@@ -6,13 +6,13 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
-#include "hero/hud.h"
-#include "hero/laser_bill_gun.h"
-#include "hero/missile_launcher.h"
-#include "world/collectible.h"
-#include "world/collectible_pool.h"
-#include "world/collision_box.h"
+#include "hero/hud/hud.h"
+#include "hero/lockon/missile_launcher.h"
+#include "hero/weapons/laser_bill_gun.h"
+#include "world/collision/collision_box.h"
 #include "world/score.h"
+#include "world/stars/collectible.h"
+#include "world/stars/collectible_pool.h"
 #include "world/world.h"
 
 namespace hero {

@@ -4,7 +4,7 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
-#include "world/trail_model.h"
+#include "world/effects/trail_model.h"
 
 namespace hero {
 namespace {

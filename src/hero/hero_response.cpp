@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "hero/hero.h"
-#include "world/collidable.h"
-#include "world/collision_box.h"
-#include "world/obstacle.h"
+#include "world/collision/collidable.h"
+#include "world/collision/collision_box.h"
+#include "world/obstacles/obstacle.h"
 
 namespace hero {
 

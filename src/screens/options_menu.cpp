@@ -2,8 +2,8 @@
 
 #include "app/input.h"
 #include "hero/hero.h"
-#include "hero/hero_hud.h"
-#include "hero/hud.h"
+#include "hero/hud/hero_hud.h"
+#include "hero/hud/hud.h"
 #include "screens/settings_layout.h"
 #include "world/world.h"
 

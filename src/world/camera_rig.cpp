@@ -1,6 +1,6 @@
 #include "world/camera_rig.h"
 
-#include "world/world_matrix.h"
+#include "world/collision/world_matrix.h"
 
 CameraRig::CameraRig(osg::Camera* camera) : camera(camera) {}
 

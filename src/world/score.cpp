@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/options.h"
-#include "hero/hud.h"
+#include "hero/hud/hud.h"
 #include "world/record_io.h"
 #include "world/world.h"
 

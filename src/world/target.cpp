@@ -1,6 +1,6 @@
 #include "world/target.h"
 
-#include "world/world_matrix.h"
+#include "world/collision/world_matrix.h"
 
 Target::Target(const osg::Matrixd& matrix) : Obj(matrix) {}
 

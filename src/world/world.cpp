@@ -11,14 +11,14 @@
 
 #include "app/random.h"
 #include "hero/hero.h"
-#include "hero/hud.h"
+#include "hero/hud/hud.h"
 #include "world/camera_rig.h"
-#include "world/collectible_pool.h"
-#include "world/collision.h"
+#include "world/collision/collision.h"
+#include "world/effects/fade.h"
+#include "world/effects/flash_pool.h"
 #include "world/empty_overlay_cull.h"
-#include "world/fade.h"
-#include "world/flash_pool.h"
 #include "world/score.h"
+#include "world/stars/collectible_pool.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "enemies/enemy.h"
 #include "hero/hero.h"
-#include "world/collectible_pool.h"
-#include "world/collision.h"
+#include "world/collision/collision.h"
+#include "world/collision/world_matrix.h"
 #include "world/record_io.h"
+#include "world/stars/collectible_pool.h"
 #include "world/world.h"
-#include "world/world_matrix.h"
 
 osg::Vec3f worldPosition(const osg::Node* node)
 {

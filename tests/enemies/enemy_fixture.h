@@ -8,8 +8,8 @@
 #include <osg/ref_ptr>
 
 #include "../world/world_fixture.h"
-#include "world/collidable.h"
-#include "world/collision_box.h"
+#include "world/collision/collidable.h"
+#include "world/collision/collision_box.h"
 #include "world/level.h"
 
 class Collectible;

@@ -3,22 +3,22 @@
 #include <limits>
 #include <sstream>
 
-#include "enemies/delaster.h"
-#include "enemies/enemy_response.h"
-#include "enemies/teleport_arrival.h"
 #include "../world/box_probe.h"
 #include "../world/level_fixture.h"
+#include "enemies/behaviours/teleport_arrival.h"
+#include "enemies/enemy_response.h"
+#include "enemies/kinds/delaster.h"
 #include "enemy_fixture.h"
-#include "world/collision.h"
-#include "world/flash_pool.h"
+#include "hero/hero.h"
+#include "hero/weapons/emitter.h"
+#include "hero/weapons/laser_bill_gun.h"
+#include "hero/weapons/laser_enemy_gun.h"
+#include "hero/weapons/proj.h"
+#include "world/collision/collision.h"
+#include "world/collision/world_matrix.h"
+#include "world/effects/flash_pool.h"
 #include "world/score.h"
 #include "world/world.h"
-#include "hero/emitter.h"
-#include "hero/hero.h"
-#include "hero/laser_bill_gun.h"
-#include "hero/laser_enemy_gun.h"
-#include "hero/proj.h"
-#include "world/world_matrix.h"
 
 namespace {
 

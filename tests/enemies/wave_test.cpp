@@ -7,21 +7,21 @@
 #include <typeinfo>
 #include <vector>
 
-#include "enemies/delaster.h"
-#include "enemies/evader.h"
-#include "enemies/firecracker.h"
-#include "enemies/fish.h"
-#include "enemies/marower.h"
-#include "enemies/resla.h"
-#include "enemies/shinpuu.h"
+#include "enemies/kinds/delaster.h"
+#include "enemies/kinds/evader.h"
+#include "enemies/kinds/firecracker.h"
+#include "enemies/kinds/fish.h"
+#include "enemies/kinds/marower.h"
+#include "enemies/kinds/resla.h"
+#include "enemies/kinds/shinpuu.h"
 #include "enemies/wave.h"
 #include "enemy_fixture.h"
-#include "hero/hud.h"
-#include "hero/proj.h"
-#include "hero/projectile_system.h"
-#include "world/collectible_pool.h"
+#include "hero/hud/hud.h"
+#include "hero/weapons/proj.h"
+#include "hero/weapons/projectile_system.h"
 #include "world/level_fixture.h"
 #include "world/score.h"
+#include "world/stars/collectible_pool.h"
 #include "world/world.h"
 
 namespace {

@@ -2,15 +2,15 @@
 #include <cmath>
 #include <limits>
 
-#include "hero/hud.h"
-#include "hero/laser_bill_gun.h"
-#include "hero/missile_launcher.h"
-#include "hero/proj.h"
+#include "hero/hud/hud.h"
+#include "hero/lockon/missile_launcher.h"
+#include "hero/weapons/laser_bill_gun.h"
+#include "hero/weapons/proj.h"
 #include "ship_fixture.h"
-#include "world/collectible.h"
-#include "world/collectible_pool.h"
-#include "world/collision.h"
+#include "world/collision/collision.h"
 #include "world/score.h"
+#include "world/stars/collectible.h"
+#include "world/stars/collectible_pool.h"
 
 namespace {
 

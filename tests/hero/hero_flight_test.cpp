@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "ship_fixture.h"
-#include "world/world_matrix.h"
+#include "world/collision/world_matrix.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
-#include "hero/doppel_laser.h"
-#include "hero/hebi_missile_launcher.h"
-#include "hero/laser_bill.h"
-#include "hero/laser_bill_gun.h"
-#include "hero/laser_enemy_gun.h"
-#include "hero/mini_missile_launcher.h"
-#include "hero/missile_enemy_launcher.h"
-#include "weapon_fixture.h"
-#include "world/trail.h"
+#include "hero/weapons/doppel_laser.h"
+#include "hero/weapons/hebi_missile_launcher.h"
+#include "hero/weapons/laser_bill.h"
+#include "hero/weapons/laser_bill_gun.h"
+#include "hero/weapons/laser_enemy_gun.h"
+#include "hero/weapons/mini_missile_launcher.h"
+#include "hero/weapons/missile_enemy_launcher.h"
+#include "hero/weapons/weapon_fixture.h"
+#include "world/effects/trail.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ship_fixture.h"
 
 #include "app/bullet_conversions.h"
-#include "world/collision.h"
+#include "world/collision/collision.h"
 
 ShipTest::ShipTest(WorldFixture::Data data) : fixture(data), world(*fixture.world), ship(*world.hero)
 {

@@ -4,10 +4,10 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
-#include "world/world_fixture.h"
 #include "hero/hero.h"
-#include "world/collidable.h"
-#include "world/collision_box.h"
+#include "world/collision/collidable.h"
+#include "world/collision/collision_box.h"
+#include "world/world_fixture.h"
 
 // The world's ship, built by the world's own loading step over the run folder's data,
 // reset and riding the player holder as a game starts it.

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/application_sdl.h"
-#include "enemies/beam.h"
-#include "enemies/doppel.h"
-#include "enemies/doppel_core.h"
-#include "enemies/hebi.h"
-#include "enemies/hebi_small.h"
+#include "enemies/bosses/beam.h"
+#include "enemies/bosses/doppel.h"
+#include "enemies/bosses/doppel_core.h"
+#include "enemies/bosses/hebi.h"
+#include "enemies/bosses/hebi_small.h"
 #include "hero/hero.h"
 #include "world/level.h"
 #include "world/world.h"

@@ -10,8 +10,8 @@
 
 #include "app/scene_builders.h"
 #include "hero/hero.h"
-#include "hero/hero_hud.h"
-#include "hero/hud.h"
+#include "hero/hud/hero_hud.h"
+#include "hero/hud/hud.h"
 #include "screen_fixture.h"
 #include "screens/control_menu.h"
 #include "screens/ingame.h"

@@ -4,8 +4,8 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "world/collision.h"
-#include "world/collision_box.h"
+#include "world/collision/collision.h"
+#include "world/collision/collision_box.h"
 
 BoxProbe::BoxProbe(Collision* manager)
 {

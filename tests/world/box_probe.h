@@ -6,7 +6,7 @@
 #include <osg/Node>
 #include <osg/Vec3f>
 
-#include "world/collidable.h"
+#include "world/collision/collidable.h"
 
 class Collision;
 

@@ -8,11 +8,11 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "hero/hero.h"
-#include "world/collision.h"
-#include "world/collision_box.h"
-#include "world/ob_loop.h"
-#include "world/obstacle.h"
-#include "world/sea.h"
+#include "world/collision/collision.h"
+#include "world/collision/collision_box.h"
+#include "world/obstacles/obstacle.h"
+#include "world/scenery/ob_loop.h"
+#include "world/scenery/sea.h"
 #include "world/world.h"
 #include "world_fixture.h"
 

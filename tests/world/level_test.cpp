@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "level_fixture.h"
-#include "world/fade.h"
+#include "world/effects/fade.h"
 #include "world/obj.h"
 #include "world/path.h"
 #include "world_fixture.h"

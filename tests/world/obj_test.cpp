@@ -9,10 +9,10 @@
 
 #include "level_fixture.h"
 #include "standing_target.h"
-#include "world/ob_loop.h"
 #include "world/obj.h"
 #include "world/obj_scribe.h"
 #include "world/path.h"
+#include "world/scenery/ob_loop.h"
 
 namespace {
 

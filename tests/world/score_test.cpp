@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "hero/hud.h"
+#include "hero/hud/hud.h"
 #include "support/scoped_environment.h"
 #include "world/score.h"
 #include "world_fixture.h"

@@ -18,8 +18,8 @@
 
 #include "app/yaml_conversions.h"
 #include "enemies/enemy.h"
-#include "world/collidable.h"
-#include "world/collision.h"
+#include "world/collision/collidable.h"
+#include "world/collision/collision.h"
 #include "world/level.h"
 #include "world/obj.h"
 #include "world/path.h"

@@ -1,3 +1,0 @@
-#include "hero/laser_enemy_response.h"
-
-void LaserEnemyResponse::collide(CollisionBox*, CollisionBox*, btPersistentManifold*) {}
