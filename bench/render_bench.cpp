@@ -1,5 +1,5 @@
-// The game's drawn frames at 1280x720, each beside the floor: the same picture's levels drawn
-// by a viewer that does nothing but cull and draw them as the game's camera does. The title
+// The game's drawn frames at 1280x720, each beside the floor: the same picture's scene drawn
+// by a viewer that does nothing but cull and draw it as the game's camera does. The title
 // fly-through as the title screen shows it, and the densest stage in play, the ship flying it
 // pass after pass. Both viewers draw into pbuffers on the X display and finish every frame,
 // so that the driver's work is timed with it. Reports per scene the game's frame (update and
@@ -20,11 +20,9 @@
 
 #include <AL/alut.h>
 #include <osg/GL>
-#include <osg/LightSource>
 #include <osgViewer/Viewer>
 
 #include "bench_support.h"
-#include "enemies/enemy.h"
 #include "hero/hero.h"
 #include "support/offscreen_game.h"
 #include "world/level.h"
@@ -74,11 +72,12 @@ OffscreenGame& game()
     return *built;
 }
 
-// The same picture drawn bare, the floor the game's frame is measured against: the levels the
-// game shows and the enemies flying with the player, under the scene's fog and lights, seen
-// and culled as the game's camera sees and culls them (its far plane included), and nothing
-// but the cull and the draw. Its context is made before any viewer is realised, so that its
-// rasteriser's threads may run on every core, as the game's do.
+// The same picture drawn bare, the floor the game's frame is measured against: all that the
+// game's camera draws of the scene (the levels, the ship and its markers, the enemies, every
+// shot, star, trail and flash), under the scene's fog and lights, seen and culled as the game's
+// camera sees and culls it (its far plane included), and nothing but the cull and the draw: no
+// HUD, fade or screen camera over it. Its context is made before any viewer is realised, so
+// that its rasteriser's threads may run on every core, as the game's do.
 class Floor {
 public:
     Floor() { viewer->setSceneData(root); }
@@ -94,7 +93,6 @@ public:
         const double seconds = secondsSince(start);
         // The game's nodes must not keep a second parent while the game runs.
         root->removeChildren(0, root->getNumChildren());
-        holder->removeChildren(0, holder->getNumChildren());
         return seconds;
     }
 
@@ -105,18 +103,9 @@ private:
                 const osg::Matrixd& projection)
     {
         root->setStateSet(world.sceneGroup->getStateSet());
-        for (unsigned i = 0; i < world.sceneGroup->getNumChildren(); ++i) {
-            osg::Node* child = world.sceneGroup->getChild(i);
-            const bool shownLevel = dynamic_cast<Level*>(child) && child->getNodeMask() != 0;
-            if (shownLevel || dynamic_cast<osg::LightSource*>(child))
-                root->addChild(child);
-        }
-        holder->setPosition(world.holder->getPosition());
-        holder->setAttitude(world.holder->getAttitude());
-        for (unsigned i = 0; i < world.holder->getNumChildren(); ++i)
-            if (auto* enemy = dynamic_cast<Enemy*>(world.holder->getChild(i)))
-                holder->addChild(enemy);
-        root->addChild(holder);
+        for (unsigned i = 0; i < world.sceneGroup->getNumChildren(); ++i)
+            if (!world.sceneGroup->getChild(i)->asCamera())
+                root->addChild(world.sceneGroup->getChild(i));
         osg::Camera* own = viewer->getCamera();
         own->setCullSettings(camera);
         own->setViewMatrix(view);
@@ -125,7 +114,6 @@ private:
     }
 
     osg::ref_ptr<osg::Group> root = new osg::Group;
-    osg::ref_ptr<osg::PositionAttitudeTransform> holder = new osg::PositionAttitudeTransform;
 };
 
 // Made before the game, whose viewer is realised as the game realises its own.

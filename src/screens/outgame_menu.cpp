@@ -23,6 +23,10 @@ OutgameMenu::OutgameMenu(Fsm* parent, const std::string& name, World* world)
     const float w = size.x();
     const float h = size.y();
     osg::Camera* camera = addOverlayCamera(world);
+    // Nothing here is drawn behind anything else of the title: clearing the depth of the whole
+    // screen under the fly-through every frame would only cost time.
+    camera->setClearMask(0);
+    camera->getOrCreateStateSet()->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
     titleNode = new osg::Geode;
     titleNode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
     camera->addChild(titleNode);

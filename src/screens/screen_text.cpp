@@ -19,6 +19,9 @@ osgText::Text* addScreenText(osg::Geode* geode, const std::string& font, const o
     label->setCharacterSize(size);
     label->setFontResolution(static_cast<unsigned>(size), static_cast<unsigned>(size));
     label->setColor(kScreenTextColour);
+    // One pass: a second one writing the text's depth doubles what the text costs, and only
+    // lets the invisible margin of one text's glyphs cut the outline of a text drawn after it.
+    label->setEnableDepthWrites(false);
     return label;
 }
 
